@@ -245,6 +245,10 @@ void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
 {
     const auto print = [this, printer, selection] {
         if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
+            // Laid out on the user's thread, a letter of a script that no
+            // installed font shapes would try every installed font first, to
+            // end as a box: it is painted as that box.
+            ShapedScripts::BoxLetters(*leaving);
             leaving->print(printer);
         } else {
             QTextEdit::print(printer);
@@ -306,9 +310,7 @@ std::unique_ptr<QTextDocument> AbstractTextReader::printedDocument(bool selectio
             leaving->addResource(QTextDocument::ImageResource, name, picture);
         }
     }
-    const QString stored = leaving->toRawText();
-    ShapedScripts().awaitVerdicts(stored);
-    ShapedScripts::BoxLetters(*leaving);
+    ShapedScripts().awaitVerdicts(leaving->toRawText());
     return leaving;
 }
 

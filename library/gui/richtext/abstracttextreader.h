@@ -130,9 +130,10 @@ protected:
     // (LeavingText), with the display's changes undone and the pictures the
     // page shows, or a page shown plain as the text it was (PlainPrinted);
     // none where that is the page as shown, which the text edit prints
-    // itself. No print lays out a letter of a script that no installed font
-    // shapes, on the user's thread: each prints as its box
-    // (ShapedScripts::BoxLetters), which is all the toolkit could draw of it.
+    // itself. The verdicts on its scripts are known: a print boxes each
+    // letter of a script that no installed font shapes as it paints
+    // (ShapedScripts::BoxLetters), which is all the toolkit could draw of it,
+    // and lays none out on the user's thread.
     std::unique_ptr<QTextDocument> printedDocument(bool selection) const;
     // `text` printed plain, in the blocks of the steps of a plain page as the
     // window would show it (no paragraph whose layout alone costs past a

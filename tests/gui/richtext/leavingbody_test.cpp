@@ -834,10 +834,9 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     const bool ruleItemCutAfter = beginsItem && kind == "hr";
     // Every margin leaves as stored but where the block begins its item (the
     // toolkit gives the item the block's own margins, which the seam does
-    // not tell), where a definition list's edges meet a cut inside it, and
-    // right after a rule: those leave as shown, and are read at the sides.
-    const Margins margins =
-        beginsItem || kind == "dl" || (kind == "hr" && place == "middle") ? Margins::SidesOnly : Margins::All;
+    // not tell) and where a definition list's edges meet a cut inside it:
+    // those leave as shown, and are read at the sides.
+    const Margins margins = beginsItem || kind == "dl" ? Margins::SidesOnly : Margins::All;
     for (const auto& [cut, items, html] : bodies) {
         if (ruleItemCutAfter && cut == CutAt::After) {
             continue;
