@@ -41,14 +41,24 @@ sem_t WatchdogWake;
 std::atomic<int> WatchdogSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler stores the signal without a lock");
 
-// Waits for a signal, then for the grace, then ends the process by the
-// signal's default action: reached only when the event loop did not end the
-// client in time, because it is held.
+// Set once the event loop has taken the signal and the client has begun to
+// end: it has said so, and ends with status 1.
+std::atomic<bool> EndingOnSignal{false};
+
+// Waits for a signal, then for the grace, then ends the process: reached
+// only when the client did not end in time. Where the event loop was held
+// and never took the signal, by the signal's default action; where it took
+// it and the client's end (the workers, the globals' destructors) ran past
+// the grace on a busy machine, with the status the client already said it
+// ends with.
 [[noreturn]] void WatchSignals()
 {
     while (sem_wait(&WatchdogWake) != 0) {
     }
     std::this_thread::sleep_for(SignalGrace);
+    if (EndingOnSignal.load()) {
+        _exit(1);
+    }
     const int signalNumber = WatchdogSignal.load();
     std::signal(signalNumber, SIG_DFL);
     sigset_t own;
@@ -100,6 +110,7 @@ bool InstallHandler(int signalNumber)
 
 [[noreturn]] void EndOnSignal(int signalNumber)
 {
+    EndingOnSignal.store(true);
     qCritical("Quenlark Client received %s signal!", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
     // The toolkit's globals are destroyed at exit: not under a page's proof
     // that still runs.
