@@ -75,6 +75,9 @@ INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 
 FUNCTIONS = ("FUNCTION_DECL", "CXX_METHOD", "CONSTRUCTOR", "DESTRUCTOR", "CONVERSION_FUNCTION", "FUNCTION_TEMPLATE")
 ARRAYS = ("CONSTANTARRAY", "INCOMPLETEARRAY")
+# An enumerator or a constant named (a member's name, where a class brings
+# the enumerators in).
+REFERENCES = ("DECL_REF_EXPR", "MEMBER_REF_EXPR")
 
 
 def relative_of(root, path):
@@ -131,7 +134,7 @@ def reads_in(path, flags, judges):
         if kind in FUNCTIONS and cursor.is_definition():
             file = cursor.location.file
             function = (relative_of(root, file.name) if file else "", clangsource.qualified(cursor))
-        if kind == "DECL_REF_EXPR":
+        if kind in REFERENCES:
             read = read_of(cursor, root)
             if read:
                 location = cursor.location

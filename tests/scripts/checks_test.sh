@@ -887,6 +887,7 @@ wanted check-mark-readers && mark_readers=(
     # alias of its enumeration or of its namespace, or a macro.
     "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const displaymarks::RunMark& m)${nl}{${nl}    using enum displaymarks::JoinMark;${nl}    return m.join == Table;${nl}}"
     "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}using J = displaymarks::JoinMark;${nl}bool A(const displaymarks::RunMark& m) { return m.join == J::Cell; }"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const displaymarks::RunMark& m)${nl}{${nl}    using displaymarks::ItemMark::Numbered;${nl}    return m.item == Numbered;${nl}}"
     "fail product/client/view/messages/a.cpp|${marks_head}namespace dm = displaymarks;${nl}bool A(const dm::RunMark& m) { return m.join == dm::JoinMark::Frames; }"
     "fail product/client/view/messages/a.cpp|${marks_head}#define GOES_ON(m) ((m).item == displaymarks::ItemMark::GoesOn)${nl}bool A(const displaymarks::RunMark& m) { return GOES_ON(m); }"
     # MarkOfRun's table is the array MarkOfRun declares, not braces that
