@@ -14,30 +14,41 @@ table that one road joined the next left as two. So each kind has one
 piece of code that gives its stored form back, which every road calls,
 handing in its own blocks, tables, frames and lists:
 
-  - the kinds (displaymarks::JoinMark, displaymarks::ItemMark) are read in
-    the file of the table below alone (the enumerator named), and named
-    besides only where MarkOfRun turns a mark's name into its kind;
-  - the names of those marks (JoinName..., ItemGoesOnName...) stand in
-    displaymarks.cpp alone, on the line that defines each, its row of
-    MarkOfRun's table and in its writers (the functions of the table
-    below): any other line that names one reads a mark by its name.
+  - the kinds (the enumerators of displaymarks::JoinMark and
+    displaymarks::ItemMark of the table below) are read in the file of the
+    table below alone, and named besides only in MarkOfRun's table, which
+    turns a mark's name into its kind, each on the row of its own name;
+  - the names of those marks (the constants JoinName..., ItemGoesOnName...
+    that displaymarks.cpp defines) are read only in that table and in their
+    writers (the functions of displaymarks.cpp in the table below).
 
-    scripts/check-mark-readers.py [source-dir]
+The code is read as the compiler reads it (libclang, with the build's flags:
+scripts/clangsource.py): a read is a reference to the enumerator or to the
+constant, however it is spelt (through `using enum`, an alias of the
+enumeration or of its namespace, a `using` of the name, a macro, a
+reference that holds it), and a place is a declaration (the writer by its
+qualified name, the table by the variable MarkOfRun declares). Only the
+sources whose text, or that of a header of the tree they include, names the
+enumerations, their namespace or a mark's name are parsed; each header of
+the tree is judged where it stands, once, within a source that includes it
+(or alone, where none does).
+
+    scripts/check-mark-readers.py [source-dir] [build-dir]
 """
-import importlib.util
+
 import os
+import pathlib
 import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location("local_names", os.path.join(HERE, "check-local-names.py"))
-local_names = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(local_names)
-_spec = importlib.util.spec_from_file_location("clangsource", os.path.join(HERE, "clangsource.py"))
-clangsource = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(clangsource)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clangsource  # noqa: E402
 
+ROOTS = ("library", "product")
+NAMESPACE = "displaymarks"
 MARKS = "library/gui/proof/displaymarks.cpp"
+# The function whose table turns a mark's name into its kind: its arrays.
+TABLE_OF = NAMESPACE + "::MarkOfRun"
 
 # (the enumeration, its kind, the name of its marks in displaymarks.cpp,
 # the one file that reads the kind, the functions that write the name)
@@ -53,78 +64,207 @@ KINDS = [
     ("ItemMark", "Numbered", "ItemNumberedName", JOINS, ("ItemNumber",)),
     ("ItemMark", "GoesOn", "ItemGoesOnName", JOINS, ("ItemNumber", "ListGoesOn", "ListGoesOnBeforeTable")),
 ]
+BY_KIND = {(NAMESPACE + "::" + row[0], row[1]): row for row in KINDS}
+BY_NAME = {NAMESPACE + "::" + row[2]: row for row in KINDS}
 
-KIND = re.compile(r"\b(" + "|".join(sorted({enum for enum, _, _, _, _ in KINDS})) + r")\s*::\s*("
-                  + "|".join(kind for _, kind, _, _, _ in KINDS) + r")\b")
-NAME = re.compile(r"\b(" + "|".join(name for _, _, name, _, _ in KINDS) + r")\b")
+# A source that may read a mark: its text, or a header's it includes, names
+# an enumeration, the namespace (an alias of it) or a mark's name.
+NAMED = re.compile(r"\b(" + "|".join(sorted({row[0] for row in KINDS} | {row[2] for row in KINDS} | {NAMESPACE}))
+                   + r")\b")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
 
-
-def function_bodies(code, names):
-    """The spans of the bodies of the functions named `names` that `code`
-    defines."""
-    return [(match.end(), clangsource.matching(code, match.end() - 1))
-            for match in re.finditer(r"\bQString\s+(" + "|".join(names) + r")\s*\([^;{}]*\)\s*\{", code)]
-
-
-def name_allowed(code, match, row):
-    """Whether the name at `match` of displaymarks.cpp stands where a name
-    may: its definition, its row of MarkOfRun's table, its writers."""
-    enum, kind, _, _, writers = row
-    before = code[max(0, match.start() - 200):match.start()]
-    after = code[match.end():match.end() + 200]
-    if re.search(r"\bconst\s+QString\s+$", before) and re.match(r"\s*=", after):
-        return True
-    if re.search(r"\{\s*$", before) and re.match(r"\s*,\s*" + enum + r"\s*::\s*" + kind + r"\s*\}", after):
-        return True
-    return any(start <= match.start() < end for start, end in function_bodies(code, writers))
+FUNCTIONS = ("FUNCTION_DECL", "CXX_METHOD", "CONSTRUCTOR", "DESTRUCTOR", "CONVERSION_FUNCTION", "FUNCTION_TEMPLATE")
+ARRAYS = ("CONSTANTARRAY", "INCOMPLETEARRAY")
+# An enumerator or a constant named (a member's name, where a class brings
+# the enumerators in).
+REFERENCES = ("DECL_REF_EXPR", "MEMBER_REF_EXPR")
 
 
-def sources(root):
-    for top in ("library", "product"):
-        for folder, _, files in os.walk(os.path.join(root, top)):
-            for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
-                    path = os.path.join(folder, name)
-                    yield os.path.relpath(path, root), path
+def relative_of(root, path):
+    return os.path.relpath(os.path.abspath(path), root).replace(os.sep, "/")
+
+
+def read_of(cursor, root):
+    """The row of KINDS whose kind (`kind`) or name (`name`) the reference
+    reads, as (what, row), or None."""
+    target = cursor.referenced
+    if target is None:
+        return None
+    if target.kind.name == "ENUM_CONSTANT_DECL":
+        row = BY_KIND.get((clangsource.qualified(target.semantic_parent), target.spelling))
+        return ("kind", row) if row else None
+    if target.kind.name == "VAR_DECL" and target.semantic_parent is not None \
+            and target.semantic_parent.kind.name == "NAMESPACE":
+        row = BY_NAME.get(clangsource.qualified(target))
+        file = target.location.file
+        if row and file is not None and relative_of(root, file.name) == MARKS:
+            return ("name", row)
+    return None
+
+
+def reads_in(path, flags, judges):
+    """Every read of a mark's kind or name, where no rule lets it, in the
+    source and in the files of the tree it includes that it judges (those
+    `judges` gives it, and those it gives no source): (relative path, line,
+    column, what)."""
+    ci = clangsource.cindex()
+    root = flags.root
+    judged = {}
+
+    def takes(file):
+        relative = relative_of(root, file)
+        if relative not in judged:
+            judged[relative] = relative.startswith(tuple(base + "/" for base in ROOTS)) and \
+                judges.get(relative, path) == path
+        return judged[relative]
+
+    unit = clangsource.parse(path, flags)
+    found = []
+    errors = [d for d in unit.diagnostics if d.severity >= ci.Diagnostic.Error and d.location.file is not None
+              and takes(d.location.file.name)]
+    for diagnostic in errors[:3]:
+        found.append((relative_of(root, diagnostic.location.file.name), diagnostic.location.line, 0,
+                      f"not read as the compiler reads it: {diagnostic.spelling}"))
+    rows = {}
+    # (cursor, the function it stands in, its row of MarkOfRun's table)
+    stack = [(top, None, None) for top in reversed(clangsource.tops_within(unit, takes))]
+    while stack:
+        cursor, function, row = stack.pop()
+        kind = cursor.kind.name
+        if kind in FUNCTIONS and cursor.is_definition():
+            file = cursor.location.file
+            function = (relative_of(root, file.name) if file else "", clangsource.qualified(cursor))
+        if kind in REFERENCES:
+            read = read_of(cursor, root)
+            if read:
+                location = cursor.location
+                where = (relative_of(root, location.file.name) if location.file else "", location.line,
+                         location.column)
+                if row is not None:
+                    rows.setdefault(row, []).append((where, read))
+                else:
+                    found += judged_read(where, read, function)
+        children = list(cursor.get_children())
+        if kind == "VAR_DECL" and function == (MARKS, TABLE_OF) and cursor.type.kind.name in ARRAYS:
+            # MarkOfRun's table: each element of its braces a row.
+            for child in reversed(children):
+                braces = initialiser_list(child)
+                if braces is not None:
+                    stack += [(item, function, (item.location.line, item.location.column))
+                              for item in reversed(list(braces.get_children()))]
+                else:
+                    stack.append((child, function, row))
+            continue
+        stack += [(child, function, row) for child in reversed(children)]
+    for reads in rows.values():
+        found += judged_row(reads)
+    return found
+
+
+def initialiser_list(cursor):
+    """The braces that the expression is, seen through the conversions
+    around them, or None."""
+    while cursor.kind.name == "UNEXPOSED_EXPR":
+        children = list(cursor.get_children())
+        if len(children) != 1:
+            return None
+        cursor = children[0]
+    return cursor if cursor.kind.name == "INIT_LIST_EXPR" else None
+
+
+def judged_read(where, read, function):
+    """The read outside MarkOfRun's table, if no rule lets it."""
+    what, (enum, kind, name, reader, writers) = read
+    if what == "kind":
+        if where[0] == reader:
+            return []
+        return [(*where, f"reads the kind of a display mark ({enum}::{kind}): ask {reader}, which gives it back on "
+                         "every road that leaves a page")]
+    if function is not None and function[0] == MARKS and function[1] in {NAMESPACE + "::" + w for w in writers}:
+        return []
+    return [(*where, f"reads a display mark by its name ({name}): read its kind (displaymarks::MarkOfRun) through "
+                     "the join core")]
+
+
+def judged_row(reads):
+    """A row of MarkOfRun's table stands when it pairs one name with its own
+    kind; each read of another row is judged as one outside the table."""
+    kinds = [row for what, row in (read for _, read in reads) if what == "kind"]
+    names = [row for what, row in (read for _, read in reads) if what == "name"]
+    if len(kinds) == 1 and len(names) == 1 and kinds[0] is names[0]:
+        return []
+    found = []
+    for where, read in reads:
+        found += [(*item[:3], item[3] + " (a row of MarkOfRun's table pairs a mark's name with its own kind)")
+                  for item in judged_read(where, read, (MARKS, TABLE_OF))]
+    return found
+
+
+def includes(root, path, text):
+    """The files of the tree that the text includes."""
+    found = []
+    for name in INCLUDE.findall(text):
+        for base in (root, os.path.dirname(path)):
+            candidate = os.path.normpath(os.path.join(base, name))
+            if os.path.isfile(candidate):
+                found.append(candidate)
+                break
+    return found
+
+
+def candidates(root):
+    """The sources to parse, and the one that judges each file of the tree
+    they include (by its relative path): every source whose text, or that
+    of a header of the tree it includes, names a mark; each such header is
+    judged within the first source that includes it, or parsed alone."""
+    named, included = {}, {}
+    for path in map(str, clangsource.sources(root, ROOTS, (".cpp", ".h"))):
+        text = pathlib.Path(path).read_text(encoding="utf-8", errors="replace")
+        named[path] = bool(NAMED.search(clangsource.code_of(text)))
+        included[path] = includes(root, path, text)
+
+    def closure(path):
+        seen, stack = set(), [path]
+        while stack:
+            current = stack.pop()
+            if current not in seen:
+                seen.add(current)
+                stack += included.get(current, [])
+        return seen
+
+    parsed, judges = [], {}
+    for path in sorted(named, key=lambda p: (p.endswith(".h"), p)):
+        reached = closure(path)
+        if not any(named.get(file) for file in reached) or relative_of(root, path) in judges:
+            continue
+        parsed.append(path)
+        for file in reached:
+            judges.setdefault(relative_of(root, file), path)
+    return parsed, judges
 
 
 def main(argv):
-    root = argv[0] if argv else os.path.join(os.path.dirname(__file__), "..")
-    readers = {(enum, kind): reader for enum, kind, _, reader, _ in KINDS}
-    rows = {row[2]: row for row in KINDS}
-    failures = 0
-    for relative, path in sources(root):
-        with open(path, encoding="utf-8") as source_file:
-            source = source_file.read()
-        code = local_names.code_of(source)
-        lines = source.splitlines()
-
-        def report(at, advice):
-            number = code.count("\n", 0, at) + 1
-            print(f"{relative}:{number}: {lines[number - 1].strip()}", file=sys.stderr)
-            print(f"  {advice}", file=sys.stderr)
-
-        for match in KIND.finditer(code):
-            kind = match.group(2)
-            reader = readers.get((match.group(1), kind))
-            if reader is None or relative == reader:
-                continue
-            if relative == MARKS and re.search(r"\{\s*\w+Name\s*,\s*$", code[max(0, match.start() - 100):match.start()]):
-                continue
-            report(match.start(), f"reads the kind of a display mark ({match.group(1)}::{kind}): ask {reader}, which"
-                   " gives it back on every road that leaves a page")
-            failures += 1
-        for match in NAME.finditer(code):
-            if relative == MARKS and name_allowed(code, match, rows[match.group(1)]):
-                continue
-            report(match.start(), f"reads a display mark by its name ({match.group(1)}): read its kind"
-                   " (displaymarks::MarkOfRun) through the join core")
-            failures += 1
-    if failures:
-        print(f"{failures} read(s) of a display mark outside its one reader", file=sys.stderr)
-        return 1
-    print(f"every kind of join and list mark ({len(KINDS)}) is read by its one reader")
-    return 0
+    root = str(pathlib.Path(argv[0] if argv else pathlib.Path(__file__).parent.parent).resolve())
+    build = argv[1] if len(argv) > 1 else None
+    parsed, judges = candidates(root)
+    failures = []
+    if parsed:
+        flags = clangsource.Flags(root, build)
+        seen = set()
+        for found in clangsource.parsed_each(parsed, lambda path, flags: reads_in(path, flags, judges), flags):
+            for item in found:
+                if len(item) != 4:  # The source could not be judged at all.
+                    failures.append(f"not read: {item[-1]}")
+                    continue
+                if item[:3] in seen:
+                    continue
+                seen.add(item[:3])
+                relative, line, column, what = item
+                failures.append(f"{relative}:{line}:{column}: {what}")
+    status = clangsource.verdict(sorted(failures), f"{len(failures)} read(s) of a display mark outside its one reader")
+    if not status:
+        print(f"every kind of join and list mark ({len(KINDS)}) is read by its one reader")
+    return status
 
 
 if __name__ == "__main__":

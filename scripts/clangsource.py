@@ -633,11 +633,18 @@ def file_tops(unit, path):
     its top, the precompiled ones too, tens of thousands: each is told by
     its file's handle, without the file's name or the cursor made for it."""
     ci = cindex()
-    library = ci.conf.lib
     wanted = ci.File.from_name(unit, os.path.abspath(str(path)))
     if not wanted:
         return []
     wanted = ctypes.cast(wanted, ctypes.c_void_p).value
+    return _tops(unit, lambda handle, child: handle == wanted)
+
+
+def _tops(unit, takes):
+    """The declarations at the top of the translation unit that
+    takes(handle of the file where it stands, the cursor) takes, in order."""
+    ci = cindex()
+    library = ci.conf.lib
     if not hasattr(library.clang_getExpansionLocation, "argtypes") or \
             library.clang_getExpansionLocation.argtypes is None:
         library.clang_getExpansionLocation.argtypes = [ci.SourceLocation, ctypes.POINTER(ctypes.c_void_p),
@@ -650,13 +657,30 @@ def file_tops(unit, path):
 
     def visitor(child, parent, data):
         expansion(get_location(child), ctypes.byref(handle), None, None, None)
-        if handle.value == wanted:
+        if handle.value and takes(handle.value, child):
             child._tu = unit
             found.append(child)
         return 1  # CXChildVisit_Continue
 
     library.clang_visitChildren(unit.cursor, ci.callbacks["cursor_visit"](visitor), None)
     return found
+
+
+def tops_within(unit, takes_file):
+    """The declarations at the top of the translation unit that stand in a
+    file takes_file(its absolute path) takes (a source and the headers of
+    the tree that it includes), in order. Each file's name is asked once,
+    by its handle."""
+    taken = {}
+
+    def takes(handle, child):
+        if handle not in taken:
+            child._tu = unit
+            file = child.location.file
+            taken[handle] = file is not None and takes_file(os.path.abspath(file.name))
+        return taken[handle]
+
+    return _tops(unit, takes)
 
 
 def walk_file(unit, path):

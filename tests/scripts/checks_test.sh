@@ -842,40 +842,91 @@ wanted check-text-scans && for entry in "${text_scans[@]}"; do
 done
 wanted check-text-scans && judge_planted check-text-scans
 
-# Reads of a display mark's join or list: <fail|pass> <file>|<content>.
-mark_readers=(
-    "fail library/gui/proof/displaymarks.cpp|bool A(const QString& mark) { return mark == CellName; }"
-    "fail library/gui/proof/displaymarks.cpp|const bool goesOn = FirstMarkOf(block) == TableName;"
-    "fail library/gui/richtext/selectionsnapshot.cpp|bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
-    "fail library/gui/proof/displaymarks.cpp|switch (mark.join) { case JoinMark::Frames: break; default: break; }"
-    "fail product/client/view/messages/a.cpp|if (mark.join == JoinMark::Table) { return; }"
-    "pass library/gui/proof/markjoins.h|inline bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
-    "pass library/gui/proof/displaymarks.cpp|const QString CellName = QStringLiteral(\"cell\");"
-    "pass library/gui/proof/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}, {FramesName, JoinMark::Frames}};"
-    "fail library/gui/proof/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Table}};"
-    "pass library/gui/proof/displaymarks.cpp|QString CellGoesOn() { return Named(QStringView(u\"\\u200B\"), CellName, CellName); }"
-    "pass library/gui/proof/displaymarks.cpp|// a mark == CellName would read it by its name"
-    "pass library/gui/proof/displaymarks.cpp|const QString s = QStringLiteral(\"JoinMark::Cell\");"
-    "fail library/gui/proof/displaymarks.cpp|QString Join(Parted l) { return Named(QStringView(u\"x\"), CellName, CellName); }"
-    "fail library/gui/proof/displaymarks.cpp|bool A(const QString& mark) { return mark.startsWith(ItemGoesOnName); }"
-    "fail library/gui/proof/displaymarks.cpp|const bool numbered = FirstMarkOf(block).startsWith(ItemNumberedName);"
-    "fail library/gui/richtext/selectionsnapshot.cpp|bool A(const RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }"
-    "fail library/gui/proof/listjoinwalk.h|inline bool A(const RunMark& m) { return m.item == displaymarks::ItemMark::Numbered; }"
-    "fail library/gui/proof/displaymarks.cpp|const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::GoesOn}};"
-    "fail library/gui/proof/displaymarks.cpp|QString ItemNumber() { return QString(); } bool B(const QString& n) { return n == ItemGoesOnName; }"
-    "pass library/gui/proof/markjoins.h|inline bool A(const RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }"
-    "pass library/gui/proof/displaymarks.cpp|const QString ItemGoesOnName = QStringLiteral(\"item:c:\");"
-    "pass library/gui/proof/displaymarks.cpp|const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::Numbered}, {ItemGoesOnName, ItemMark::GoesOn}};"
-    "pass library/gui/proof/displaymarks.cpp|QString ItemNumber(QStringView m, bool c) { return Named(m, (c ? ItemGoesOnName : ItemNumberedName) + s, AddedName); }"
-    "pass library/gui/proof/displaymarks.cpp|QString ListGoesOn() { return QStringLiteral(\"<a name=\\\"%1%2%3\\\"></a>\").arg(Prefix, OnName, ItemGoesOnName); }"
+# Reads of a display mark's join or list, read as the compiler reads them:
+# <fail|pass> <file>|<content>, or, for a header of the tree and a source that
+# includes it, <fail|pass> <header>|<content>|<source>|<content>. Each tree
+# holds the enumerations of the kinds (runmark.h); a planted displaymarks.cpp
+# defines the marks' names (in_marks) before its own lines.
+marks_kinds="#pragma once${nl}namespace displaymarks {${nl}enum class JoinMark { None, Joins, Line, BeforeNext, Table, Cell, Frames, NoWords };${nl}"
+marks_kinds+="enum class ItemMark { None, Numbered, GoesOn };${nl}struct RunMark { JoinMark join = JoinMark::None; ItemMark item = ItemMark::None; };${nl}}${nl}"
+marks_head="#include <QString>${nl}#include <QStringView>${nl}#include <utility>${nl}#include \"library/gui/proof/runmark.h\"${nl}"
+marks_names="namespace displaymarks {${nl}namespace {${nl}const QString Prefix = QStringLiteral(\"~shown:\");${nl}const QString AddedName = QStringLiteral(\"added\");${nl}"
+for name in Join Line BeforeNext Table Cell Frames NoWords ItemNumbered ItemGoesOn On; do
+    marks_names+="const QString ${name}Name = QStringLiteral(\"${name,,}\");${nl}"
+done
+marks_names+="enum class Parted { Space, Line };${nl}QString Named(QStringView text, const QString& name, const QString& next) { return name + next + text.toString(); }${nl}}${nl}"
+in_marks() { printf '%s%s%s\n}' "$marks_head" "$marks_names" "${1//'${nl}'/$nl}"; }
+in_table() { in_marks "RunMark MarkOfRun(const QString& name)${nl}{${nl}    RunMark mark;${nl}    $1${nl}    for (const auto& [joinName, kind] : k) {${nl}        if (name == joinName) {${nl}            mark.${2:-join} = kind;${nl}        }${nl}    }${nl}    return mark;${nl}}"; }
+marks=library/gui/proof/displaymarks.cpp
+wanted check-mark-readers && mark_readers=(
+    "fail $marks|$(in_marks 'bool A(const QString& mark) { return mark == CellName; }')"
+    "fail $marks|$(in_marks 'QString FirstMarkOf(int block);${nl}bool GoesOn(int block) { return FirstMarkOf(block) == TableName; }')"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}using displaymarks::RunMark;${nl}bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
+    "fail $marks|$(in_marks 'void A(const RunMark& mark) { switch (mark.join) { case JoinMark::Frames: break; default: break; } }')"
+    "fail product/client/view/messages/a.cpp|${marks_head}using displaymarks::JoinMark;${nl}void A(const displaymarks::RunMark& mark) { if (mark.join == JoinMark::Table) { return; } }"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}using displaymarks::RunMark;${nl}inline bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }${nl}}"
+    "pass $marks|${marks_head}namespace displaymarks {${nl}namespace {${nl}const QString CellName = QStringLiteral(\"cell\");${nl}}${nl}}"
+    "pass $marks|$(in_table 'const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}, {FramesName, JoinMark::Frames}};')"
+    "fail $marks|$(in_table 'const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Table}};')"
+    "pass $marks|$(in_marks 'QString CellGoesOn() { return Named(QStringView(u"\u200B"), CellName, CellName); }')"
+    "pass $marks|$(in_marks '// a mark == CellName would read it by its name, and JoinMark::Cell its kind')"
+    "pass $marks|$(in_marks 'const QString s = QStringLiteral("JoinMark::Cell CellName");')"
+    "fail $marks|$(in_marks 'QString Join(Parted l) { return Named(QStringView(u"x"), CellName, CellName); }')"
+    "fail $marks|$(in_marks 'bool A(const QString& mark) { return mark.startsWith(ItemGoesOnName); }')"
+    "fail $marks|$(in_marks 'QString FirstMarkOf(int block);${nl}bool Numbered(int block) { return FirstMarkOf(block).startsWith(ItemNumberedName); }')"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const displaymarks::RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }"
+    "fail library/gui/proof/listjoinwalk.h|${marks_head}inline bool A(const displaymarks::RunMark& m) { return m.item == displaymarks::ItemMark::Numbered; }"
+    "fail $marks|$(in_table 'const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::GoesOn}};' item)"
+    "fail $marks|$(in_marks 'QString ItemNumber() { return QString(); }${nl}bool B(const QString& n) { return n == ItemGoesOnName; }')"
+    "pass library/gui/proof/markjoins.h|${marks_head}inline bool A(const displaymarks::RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }"
+    "pass $marks|${marks_head}namespace displaymarks {${nl}namespace {${nl}const QString ItemGoesOnName = QStringLiteral(\"item:c:\");${nl}}${nl}}"
+    "pass $marks|$(in_table 'const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::Numbered}, {ItemGoesOnName, ItemMark::GoesOn}};' item)"
+    "pass $marks|$(in_marks 'QString ItemNumber(QStringView m, bool c, const char* style) { return Named(m, (c ? ItemGoesOnName : ItemNumberedName) + QLatin1String(style), AddedName); }')"
+    "pass $marks|$(in_marks 'QString ListGoesOn() { return QStringLiteral("<a name=\"%1%2%3\"></a>").arg(Prefix, OnName, ItemGoesOnName); }')"
+    # A kind however it is spelt: brought in by `using enum`, through an
+    # alias of its enumeration or of its namespace, or a macro.
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const displaymarks::RunMark& m)${nl}{${nl}    using enum displaymarks::JoinMark;${nl}    return m.join == Table;${nl}}"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}using J = displaymarks::JoinMark;${nl}bool A(const displaymarks::RunMark& m) { return m.join == J::Cell; }"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const displaymarks::RunMark& m)${nl}{${nl}    using displaymarks::ItemMark::Numbered;${nl}    return m.item == Numbered;${nl}}"
+    "fail product/client/view/messages/a.cpp|${marks_head}namespace dm = displaymarks;${nl}bool A(const dm::RunMark& m) { return m.join == dm::JoinMark::Frames; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#define GOES_ON(m) ((m).item == displaymarks::ItemMark::GoesOn)${nl}bool A(const displaymarks::RunMark& m) { return GOES_ON(m); }"
+    # MarkOfRun's table is the array MarkOfRun declares, not braces that
+    # look like it elsewhere.
+    "fail $marks|$(in_marks 'const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}};')"
+    "fail $marks|$(in_table 'const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}};${nl}    mark.join = JoinMark::Table;')"
+    # A name reached through a reference, a `using`, a macro, or in a writer
+    # of the same name in another namespace.
+    "fail $marks|$(in_marks 'const QString& Cut = CellName;${nl}bool A(const QString& mark) { return mark == Cut; }')"
+    "fail $marks|$(in_marks 'namespace roads {${nl}using displaymarks::TableName;${nl}bool A(const QString& mark) { return mark == TableName; }${nl}}')"
+    "fail $marks|$(in_marks '#define CELL_NAME CellName${nl}bool A(const QString& mark) { return mark == CELL_NAME; }')"
+    "fail $marks|$(in_marks 'namespace roads {${nl}QString TableGoesOn() { return Named(QStringView(u"x"), TableName, TableName); }${nl}}')"
+    # What only shares a spelling: another enumeration's Table, a variable
+    # or a parameter called JoinName.
+    "pass product/client/view/messages/a.cpp|${marks_head}namespace layout { enum class JoinMark { Table, Cell }; }${nl}bool A(layout::JoinMark k) { return k == layout::JoinMark::Table; }"
+    "pass library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const QString& mark)${nl}{${nl}    const QString JoinName = QStringLiteral(\"join\");${nl}    return mark == JoinName;${nl}}"
+    "pass $marks|$(in_marks 'bool A(const QString& mark, const QString& CellName) { return mark == CellName; }')"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}inline bool A(const displaymarks::RunMark& m)${nl}{${nl}    using enum displaymarks::JoinMark;${nl}    return m.join == Table ? true : m.join == Cell;${nl}}${nl}}"
+    # A header of the tree is judged where it stands, within a source that
+    # includes it: a kind read in it, or through an alias or a macro that it
+    # defines and the source uses.
+    "fail library/gui/proof/listjoinwalk.h|${marks_head}inline bool A(const displaymarks::RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }|library/gui/proof/listjoinwalk.cpp|#include \"library/gui/proof/listjoinwalk.h\""
+    "fail library/gui/richtext/kinds.h|${marks_head}using J = displaymarks::JoinMark;${nl}#define FRAMES J::Frames|product/client/view/messages/a.cpp|#include \"library/gui/richtext/kinds.h\"${nl}bool A(const displaymarks::RunMark& m) { return m.join == FRAMES; }"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}inline bool GoesOn(const displaymarks::RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }${nl}}|library/gui/richtext/selectionsnapshot.cpp|#include \"library/gui/proof/markjoins.h\"${nl}bool A(const displaymarks::RunMark& m) { return markjoins::GoesOn(m); }"
 )
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
-    file=${entry%%|*}
     new_tree marks
-    mkdir -p "$tree/library" "$tree/product" "$tree/${file%/*}"
-    printf '%s\n' "${entry#*|}" >"$tree/$file"
+    mkdir -p "$tree/library/gui/proof" "$tree/product"
+    printf '%s' "$marks_kinds" >"$tree/library/gui/proof/runmark.h"
+    rest=$entry
+    while [[ -n $rest ]]; do
+        file=${rest%%|*}
+        rest=${rest#*|}
+        mkdir -p "$tree/${file%/*}"
+        printf '%s\n' "${rest%%|*}" >"$tree/$file"
+        [[ $rest == *"|"* ]] && rest=${rest#*|} || rest=
+    done
     plant "$expected" "$tree" "$entry"
 done
 wanted check-mark-readers && judge_planted check-mark-readers
