@@ -34,6 +34,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QFont>
 #include <QIODevice>
 #include <QMetaObject>
@@ -163,6 +164,18 @@ QString StandInProgram(const QTemporaryDir& folder, const char* name, const QStr
     file.close();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
+}
+
+// Waits, where the stand-in `program` does otherwise once a run of it has
+// marked itself ("$0.ran"), until the spare started first has: on a busy
+// machine the shell of the spare started after it could mark it first.
+bool FirstRunMarked(const QString& program)
+{
+    QFile script(program);
+    if (!script.open(QIODevice::ReadOnly) || !script.readAll().contains("$0.ran")) {
+        return true;
+    }
+    return testsupport::TurnUntil([&program] { return QFileInfo::exists(program + QStringLiteral(".ran")); });
 }
 
 // Two ends of a socket, closed with it.
@@ -630,12 +643,14 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
             // The first program runs as built; every one after it (the spare
             // started as the first was taken) stops itself as its first step
             // begins, once it said it was ready and was sent its page.
-            proveBy(StandInProgram(
+            const QString stopsOnceAgain = StandInProgram(
                 folder, "stops-once-again",
                 QStringLiteral("if [ -e \"$0.ran\" ]; then exec '%1' \"$@\" --fault=stop@0; fi\n: > \"$0.ran\"\n"
                                "exec '%1' \"$@\"")
-                    .arg(ProofProgram())));
+                    .arg(ProofProgram()));
+            proveBy(stopsOnceAgain);
             PageProof::StartSpare(m_seams);
+            ASSERT_TRUE(FirstRunMarked(stopsOnceAgain));
             m_edit.resize(400, 300);
             m_edit.show();
             QCoreApplication::processEvents();
@@ -1081,6 +1096,7 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
         } else {
             proveBy(c.program);
             PageProof::StartSpare(m_seams);
+            ASSERT_TRUE(FirstRunMarked(c.program));
         }
         if (c.killSpare) {
             ASSERT_GT(spare, 0);
