@@ -2,6 +2,7 @@
 
 #include "library/gui/proof/textdocument.h"
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
@@ -152,8 +153,9 @@ int ListCount(const QTextDocument& document)
 // written as an unordered one). The writer begins each list on a line of its
 // own and nests the lists as their items are nested: each end tag ends the
 // innermost list begun. The item that holds a list is ended after the list,
-// and so after the end tag of the list's first part: it is ended after its
-// last part instead.
+// and so after the end tag of the list's first part, as is the list that
+// holds that item where the part ends it (a part of a page taken from that
+// item): they are ended after its last part instead.
 QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& goingOn, int lists)
 {
     if (goingOn.empty()) {
@@ -221,6 +223,26 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
     std::vector<Edit> edits;
     std::vector<QString> endedAfter(tags.size());
     const QLatin1String itemEnd("</li>");
+    QHash<qsizetype, std::size_t> endsAt;
+    for (std::size_t index = 0; index < tags.size(); ++index) {
+        endsAt.insert(tags[index].endFrom, index);
+    }
+    // Where the items, and the lists that hold them, that the writer ends
+    // right after `at` are ended: the lists that neither go on nor went on
+    // from another (whose end tags are edited themselves).
+    const auto endedFrom = [&](qsizetype at) {
+        for (;;) {
+            if (QStringView(html).mid(at, itemEnd.size()) == itemEnd) {
+                at += itemEnd.size();
+                continue;
+            }
+            const auto ending = endsAt.constFind(at);
+            if (ending == endsAt.constEnd() || tags[*ending].before >= 0 || tags[*ending].after >= 0) {
+                return at;
+            }
+            at = tags[*ending].endTo;
+        }
+    };
     for (const ListTags& list : tags) {
         if (list.before >= 0) {
             edits.push_back({list.startFrom, list.startTo, QString()});
@@ -229,10 +251,7 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
             continue;
         }
         edits.push_back({list.endFrom, list.endTo, QString()});
-        qsizetype itemsEnded = list.endTo;
-        while (QStringView(html).mid(itemsEnded, itemEnd.size()) == itemEnd) {
-            itemsEnded += itemEnd.size();
-        }
+        const qsizetype itemsEnded = endedFrom(list.endTo);
         if (itemsEnded > list.endTo) {
             edits.push_back({list.endTo, itemsEnded, QString()});
             std::size_t last = static_cast<std::size_t>(list.after);
