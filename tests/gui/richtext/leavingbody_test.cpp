@@ -389,6 +389,12 @@ std::vector<Shape> CutListShapes()
              + QStringLiteral("</ul>")},
         {"two lists", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
                           + UnitsOf("<li>bullet %1</li>", 700) + QStringLiteral("</ul>")},
+        // Every 50th item begins with a rule, the toolkit's writer ending no
+        // list after one: where a copy of the page keeps a list in parts of
+        // 50 items, none ends with a rule.
+        {"a long list whose every 50th item a rule begins",
+         QStringLiteral("<ol>") + (UnitsOf("<li>item %1</li>", 49) + QStringLiteral("<li><hr> rule</li>")).repeated(12)
+             + QStringLiteral("</ol><p>after</p>")},
     };
     // Long enough for the display to cut their lists.
     AddFamilies(shapes, 32 * 1024, QStringLiteral("list"));
