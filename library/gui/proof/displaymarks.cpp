@@ -542,24 +542,70 @@ void JoinLists(QTextDocument& document, KeptListJoins* kept)
     }
 }
 
-// Cuts each list of `document` into parts of at most PartItems items, each
-// part a list of its own that goes on from the part before it (listed in
-// `kept`, where a list that went on from a list cut so goes on from its
-// last part): a copy of the document (the HTML writer writes a fragment of
-// it) costs each list the square of its items.
+bool HoldsRule(const QTextBlock& block)
+{
+    return block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
+// Joins each list of `kept` whose list before ends with a rule with that
+// list, and lists it no more: the toolkit's writer writes a rule and nothing
+// after it, so the list a rule ends is never ended where it is written, and
+// could not be written joined (FragmentHtml). Such a list is seldom long.
+void JoinAfterRules(QTextDocument& document, KeptListJoins& kept)
+{
+    QHash<const QTextList*, std::vector<QTextBlock>> items;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextList* list = block.textList()) {
+            items[list].push_back(block);
+        }
+    }
+    // The list each list joined went into.
+    QHash<const QTextList*, QTextList*> joinedInto;
+    KeptListJoins stillKept;
+    for (const auto& [list, from] : kept) {
+        QTextList* before = from.data();
+        while (joinedInto.contains(before)) {
+            before = joinedInto.value(before);
+        }
+        const auto into = items.constFind(before);
+        if (!list || into == items.constEnd() || into->empty() || !HoldsRule(into->back())) {
+            stillKept.emplace_back(list, before);
+            continue;
+        }
+        std::vector<QTextBlock> moved = std::move(items[list.data()]);
+        for (const QTextBlock& item : moved) {
+            before->add(item);
+        }
+        items[before].insert(items[before].end(), moved.begin(), moved.end());
+        joinedInto.insert(list.data(), before);
+    }
+    kept = std::move(stillKept);
+}
+
+// Cuts each list of `document` into parts of PartItems items (one more where
+// the last would be a rule, which the writer ends no list after: see
+// JoinAfterRules), each part a list of its own that goes on from the part
+// before it (listed in `kept`, where a list that went on from a list cut so
+// goes on from its last part): a copy of the document (the HTML writer
+// writes a fragment of it) costs each list the square of its items.
 void CutIntoParts(QTextDocument& document, KeptListJoins& kept)
 {
     constexpr int PartItems = 50;
     const std::size_t keptBefore = kept.size();
-    QHash<const QTextList*, int> items;
+    // The items of each list's last part so far, and whether the last one
+    // holds a rule.
+    QHash<const QTextList*, std::pair<int, bool>> items;
     QHash<const QTextList*, QTextList*> lastParts;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextList* list = block.textList();
         if (!list) {
             continue;
         }
-        const int item = items[list]++;
-        if (item > 0 && item % PartItems == 0) {
+        auto& [inPart, afterRule] = items[list];
+        const bool cut = inPart >= PartItems && !afterRule;
+        inPart = cut ? 1 : inPart + 1;
+        afterRule = HoldsRule(block);
+        if (cut) {
             QTextList* before = lastParts.value(list, list);
             QTextList* part = QTextCursor(block).createList(list->format());
             kept.emplace_back(part, before);
@@ -1618,6 +1664,7 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const Size
     heights.setGiven();
     RemoveMarked(document);
     if (goingOn) {
+        JoinAfterRules(document, kept);
         CutIntoParts(document, kept);
     }
     edit.endEditBlock();

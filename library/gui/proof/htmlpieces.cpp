@@ -2,6 +2,7 @@
 
 #include "library/gui/proof/textdocument.h"
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,6 +25,7 @@
 #include <QTextTableFormat>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -133,29 +135,41 @@ QString WithUnmarkedLists(const QTextDocument& document, QString html)
     return written;
 }
 
-// The number of lists of `document`.
-int ListCount(const QTextDocument& document)
+// Whether each list of `document`, in the order of their first items,
+// ends with a rule: the toolkit's writer writes nothing after a rule, and
+// ends no such list.
+std::vector<bool> ListsEndingWithRules(const QTextDocument& document)
 {
-    QSet<const QTextList*> lists;
+    QHash<const QTextList*, std::size_t> lists;
+    std::vector<bool> endsWithRule;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (const QTextList* list = block.textList()) {
-            lists.insert(list);
+            auto known = lists.constFind(list);
+            if (known == lists.constEnd()) {
+                known = lists.insert(list, endsWithRule.size());
+                endsWithRule.push_back(false);
+            }
+            endsWithRule[*known] = block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
         }
     }
-    return static_cast<int>(lists.size());
+    return endsWithRule;
 }
 
-// `html`, which the toolkit's writer wrote of a document of `lists` lists,
-// with each list of `goingOn` written in one with the list it goes on from:
+// `html`, which the toolkit's writer wrote of a document of as many lists as
+// `endsWithRule` tells of (ListsEndingWithRules), with each list of
+// `goingOn` written in one with the list it goes on from:
 // the end tag of the one and the start tag of the other left out, and the
 // list ended as it was begun (a list whose items write their numbers is
 // written as an unordered one). The writer begins each list on a line of its
 // own and nests the lists as their items are nested: each end tag ends the
-// innermost list begun. The item that holds a list is ended after the list,
-// and so after the end tag of the list's first part: it is ended after its
-// last part instead.
-QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& goingOn, int lists)
+// innermost list begun that a rule does not end (none ends that one). The item that holds a list is ended after the list,
+// and so after the end tag of the list's first part, as is the list that
+// holds that item where the part ends it (a part of a page taken from that
+// item): they are ended after its last part instead.
+QString
+WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& goingOn, const std::vector<bool>& endsWithRule)
 {
+    const int lists = static_cast<int>(endsWithRule.size());
     if (goingOn.empty()) {
         return html;
     }
@@ -189,15 +203,20 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
             tags.push_back(list);
             begun.push_back(tags.size() - 1);
         } else {
-            if (begun.empty()) {
+            auto ended = begun.rbegin();
+            while (ended != begun.rend() && *ended < endsWithRule.size() && endsWithRule[*ended]) {
+                ++ended;
+            }
+            if (ended == begun.rend()) {
                 return html;
             }
-            tags[begun.back()].endFrom = tag.capturedStart();
-            tags[begun.back()].endTo = tag.capturedEnd();
-            begun.pop_back();
+            tags[*ended].endFrom = tag.capturedStart();
+            tags[*ended].endTo = tag.capturedEnd();
+            begun.erase(std::next(ended).base());
         }
     }
-    if (static_cast<int>(tags.size()) != lists || !begun.empty()) {
+    if (static_cast<int>(tags.size()) != lists
+        || std::any_of(begun.begin(), begun.end(), [&endsWithRule](std::size_t list) { return !endsWithRule[list]; })) {
         return html;
     }
     for (const ListGoingOn& each : goingOn) {
@@ -206,7 +225,9 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
         }
         ListTags& list = tags[static_cast<std::size_t>(each.list)];
         ListTags& before = tags[static_cast<std::size_t>(each.before)];
-        if (before.after < 0 && list.before < 0 && before.endTo <= list.startFrom) {
+        // A list that a rule ends is not ended where it is written: none
+        // goes on from it (displaymarks::Undo joins them).
+        if (before.after < 0 && list.before < 0 && before.endFrom >= 0 && before.endTo <= list.startFrom) {
             before.after = each.list;
             list.before = each.before;
             list.first = before.first;
@@ -221,6 +242,28 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
     std::vector<Edit> edits;
     std::vector<QString> endedAfter(tags.size());
     const QLatin1String itemEnd("</li>");
+    QHash<qsizetype, std::size_t> endsAt;
+    for (std::size_t index = 0; index < tags.size(); ++index) {
+        if (tags[index].endFrom >= 0) {
+            endsAt.insert(tags[index].endFrom, index);
+        }
+    }
+    // Where the items, and the lists that hold them, that the writer ends
+    // right after `at` are ended: the lists that neither go on nor went on
+    // from another (whose end tags are edited themselves).
+    const auto endedFrom = [&](qsizetype at) {
+        for (;;) {
+            if (QStringView(html).mid(at, itemEnd.size()) == itemEnd) {
+                at += itemEnd.size();
+                continue;
+            }
+            const auto ending = endsAt.constFind(at);
+            if (ending == endsAt.constEnd() || tags[*ending].before >= 0 || tags[*ending].after >= 0) {
+                return at;
+            }
+            at = tags[*ending].endTo;
+        }
+    };
     for (const ListTags& list : tags) {
         if (list.before >= 0) {
             edits.push_back({list.startFrom, list.startTo, QString()});
@@ -229,10 +272,7 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
             continue;
         }
         edits.push_back({list.endFrom, list.endTo, QString()});
-        qsizetype itemsEnded = list.endTo;
-        while (QStringView(html).mid(itemsEnded, itemEnd.size()) == itemEnd) {
-            itemsEnded += itemEnd.size();
-        }
+        const qsizetype itemsEnded = endedFrom(list.endTo);
         if (itemsEnded > list.endTo) {
             edits.push_back({list.endTo, itemsEnded, QString()});
             std::size_t last = static_cast<std::size_t>(list.after);
@@ -244,7 +284,7 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
     }
     for (std::size_t index = 0; index < tags.size(); ++index) {
         const ListTags& list = tags[index];
-        if (list.before >= 0 && list.after < 0) {
+        if (list.before >= 0 && list.after < 0 && list.endFrom >= 0) {
             const bool ordered = tags[static_cast<std::size_t>(list.first)].ordered;
             edits.push_back({list.endFrom, list.endTo, QLatin1String(ordered ? "</ol>" : "</ul>") + endedAfter[index]});
         }
@@ -1010,5 +1050,5 @@ QString FragmentHtml(QTextDocument* document, const std::vector<ListGoingOn>& go
         *runsMarked = marked;
     }
     const QString html = WithUnmarkedLists(*document, WrittenFragment(QTextDocumentFragment(document)));
-    return AsReadBackPage(WithListsGoingOn(html, goingOn, ListCount(*document)));
+    return AsReadBackPage(WithListsGoingOn(html, goingOn, ListsEndingWithRules(*document)));
 }

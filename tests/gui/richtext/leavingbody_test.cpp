@@ -389,6 +389,12 @@ std::vector<Shape> CutListShapes()
              + QStringLiteral("</ul>")},
         {"two lists", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
                           + UnitsOf("<li>bullet %1</li>", 700) + QStringLiteral("</ul>")},
+        // Every 50th item begins with a rule, the toolkit's writer ending no
+        // list after one: where a copy of the page keeps a list in parts of
+        // 50 items, none ends with a rule.
+        {"a long list whose every 50th item a rule begins",
+         QStringLiteral("<ol>") + (UnitsOf("<li>item %1</li>", 49) + QStringLiteral("<li><hr> rule</li>")).repeated(12)
+             + QStringLiteral("</ol><p>after</p>")},
     };
     // Long enough for the display to cut their lists.
     AddFamilies(shapes, 32 * 1024, QStringLiteral("list"));
@@ -711,6 +717,9 @@ constexpr ItemBlockKind ItemBlockKinds[] = {
     {"h6", "<h6>blockone\u2029middle\u2029blocktwo</h6>"},
     {"dl", "<dl><dt>blockone</dt><dd>middle</dd><dd>blocktwo</dd></dl>"},
     {"hr", "<hr>"},
+    // A cut between the two falls right after a rule, which begins the item
+    // where the rules do.
+    {"rules", "<hr><hr>"},
     {"table", "<table border=\"1\"><tr><td>blockone</td><td>blocktwo</td></tr></table>"},
     {"nested list", "<ul><li>blockone</li><li>middle</li><li>blocktwo</li></ul>"},
     {"center", "<center><p>blockone</p><p>middle</p><p>blocktwo</p></center>"},
@@ -783,7 +792,8 @@ std::optional<CutAt> WhereCutFalls(const QString& html, bool beginsItem)
         qsizetype one = written.indexOf(QLatin1String("blockone"));
         qsizetype two = written.indexOf(QLatin1String("blocktwo"));
         if (one < 0) {
-            one = two = written.indexOf(QLatin1String("<hr"));
+            one = written.indexOf(QLatin1String("<hr"));
+            two = next >= 0 ? written.lastIndexOf(QLatin1String("<hr"), next) : one;
         }
         // Past the start tag of the block's item: a cut between two items
         // cuts no item.
@@ -821,7 +831,8 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         }
     }
     // No step ends inside a table, nor before one that stands in an item
-    // after its first block; a rule holds no blocks.
+    // after its first block; a rule holds no blocks (two rules, the cut
+    // between them).
     const auto found = [&bodies](CutAt cut) {
         return std::any_of(bodies.begin(), bodies.end(), [cut](const Body& one) { return one.cut == cut; });
     };
@@ -829,18 +840,12 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     EXPECT_TRUE(found(CutAt::Inside) || kind == "table" || kind == "hr") << "no cut falls inside the block";
     EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
     const char* const cutNames[] = {"before", "inside", "after"};
-    // A rule that begins an item leaves as stored where the cut falls before
-    // it; past it, the list's parts are not joined yet.
-    const bool ruleItemCutAfter = beginsItem && kind == "hr";
     // Every margin leaves as stored but where the block begins its item (the
     // toolkit gives the item the block's own margins, which the seam does
     // not tell) and where a definition list's edges meet a cut inside it:
     // those leave as shown, and are read at the sides.
     const Margins margins = beginsItem || kind == "dl" ? Margins::SidesOnly : Margins::All;
     for (const auto& [cut, items, html] : bodies) {
-        if (ruleItemCutAfter && cut == CutAt::After) {
-            continue;
-        }
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
         // A folder of its own: the dialog would ask before it overwrites a
         // file.
@@ -877,11 +882,14 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
             << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
 
         // From inside the last filler's word to inside "next", across the
-        // cut, in the page and in the stored body.
-        const QString lastFiller = QStringLiteral("filler%1").arg(items - 1);
-        const auto across = [&lastFiller](QTextDocument* document) {
-            const QTextCursor from = document->find(lastFiller, 0, QTextDocument::FindWholeWords);
-            const QTextCursor to = document->find(QStringLiteral("next"), 0, QTextDocument::FindWholeWords);
+        // cut; and, the cut inside the block, from inside the first words of
+        // the block's item to inside the block's last block, across the cut
+        // (taken as the toolkit's copy, a part from an item into a list
+        // inside it keeps that list's items past the cut in it), in the page
+        // and in the stored body.
+        const auto partOf = [](QTextDocument* document, const QString& fromWord, const QString& toWord) {
+            const QTextCursor from = document->find(fromWord, 0, QTextDocument::FindWholeWords);
+            const QTextCursor to = document->find(toWord, 0, QTextDocument::FindWholeWords);
             QTextCursor part(document);
             if (!from.isNull() && !to.isNull()) {
                 part.setPosition(from.selectionStart() + 1);
@@ -889,26 +897,32 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
             }
             return part;
         };
-        const QTextCursor storedPart = across(&stored);
-        const QTextCursor shownPart = across(page);
-        ASSERT_TRUE(storedPart.hasSelection());
-        ASSERT_TRUE(shownPart.hasSelection());
-        const QTextDocumentFragment storedFragment(storedPart);
-        LeavingText part(shownPart);
-        EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
-            << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), margins);
-        const QStringList partFormats = SignatureOfHtml(part.html(), margins);
-        EXPECT_TRUE(partFormats == storedPartFormats)
-            << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
-        const QStringList partCopied =
-            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
-        EXPECT_TRUE(partCopied == storedPartFormats)
-            << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
-    }
-    if (ruleItemCutAfter) {
-        GTEST_SKIP() << "not joined yet, the cut after the rule: the page's list, kept in parts of 50 items as it "
-                        "leaves and written joined, leaves its parts apart where a rule is an item of it";
+        std::vector<std::pair<QString, QString>> parts = {
+            {QStringLiteral("filler%1").arg(items - 1), QStringLiteral("next")}};
+        if (cut == CutAt::Inside
+            && QString::fromUtf8(ItemBlockKinds[GetParam().kind].html).contains(QLatin1String("blocktwo"))) {
+            parts.emplace_back(beginsItem ? QStringLiteral("blockone") : QStringLiteral("alpha"),
+                               QStringLiteral("blocktwo"));
+        }
+        for (const auto& [fromWord, toWord] : parts) {
+            SCOPED_TRACE("part from " + fromWord.toStdString() + " to " + toWord.toStdString());
+            const QTextCursor storedPart = partOf(&stored, fromWord, toWord);
+            const QTextCursor shownPart = partOf(page, fromWord, toWord);
+            ASSERT_TRUE(storedPart.hasSelection());
+            ASSERT_TRUE(shownPart.hasSelection());
+            const QTextDocumentFragment storedFragment(storedPart);
+            LeavingText part(shownPart);
+            EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
+                << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
+            const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), margins);
+            const QStringList partFormats = SignatureOfHtml(part.html(), margins);
+            EXPECT_TRUE(partFormats == storedPartFormats)
+                << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
+            const QStringList partCopied =
+                SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+            EXPECT_TRUE(partCopied == storedPartFormats)
+                << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
+        }
     }
 }
 
@@ -945,10 +959,6 @@ TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
         // last letter but one of the other; all of it where none.
         const char* from;
         const char* to;
-        // Whether the toolkit's copy is read: taken as the toolkit's copy,
-        // a part from an item into a list inside it keeps the items of
-        // that list after the cut out of it (a fault of its own).
-        bool copied = true;
     } cases[] = {
         {"empty lines after a cut in a paragraph",
          QStringLiteral("<p>") + emptyLines + QStringLiteral("</p><p>after</p>"), nullptr, nullptr},
@@ -958,7 +968,7 @@ TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
         {"a part from an item to inside a list in it, past a cut",
          UnitsOf("<p>para%1</p>", 480) + QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>under%1</li>", 100)
              + QStringLiteral("</ol></li><li>next</li></ol>"),
-         "outer", "under40", false},
+         "outer", "under40"},
         // Among the cuts, one between an item's start tag and the block that
         // begins it: the item goes after the cut, the one before keeps its
         // margins.
@@ -1000,10 +1010,8 @@ TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
             << TextDifference(storedFragment.toPlainText(), taken.plainText());
         const QStringList formats = SignatureOfHtml(taken.html());
         EXPECT_TRUE(formats == storedFormats) << "in one pass: " << FirstDifference(storedFormats, formats);
-        if (each.copied) {
-            const QStringList copied = SignatureOfHtml(LeavingText(part, LeavingText::Taken::AsTheToolkitsCopy).html());
-            EXPECT_TRUE(copied == storedFormats) << "the toolkit's copy: " << FirstDifference(storedFormats, copied);
-        }
+        const QStringList copied = SignatureOfHtml(LeavingText(part, LeavingText::Taken::AsTheToolkitsCopy).html());
+        EXPECT_TRUE(copied == storedFormats) << "the toolkit's copy: " << FirstDifference(storedFormats, copied);
     }
 }
 
