@@ -20,7 +20,15 @@ handing in its own blocks, tables, frames and lists:
     turns a mark's name into its kind, each on the row of its own name;
   - the names of those marks (the constants JoinName..., ItemGoesOnName...
     that displaymarks.cpp defines) are read only in that table and in their
-    writers (the functions of displaymarks.cpp in the table below).
+    writers (the functions of displaymarks.cpp in the table below);
+  - a kind made from its number, or a number made from a kind (a cast to or
+    from the enumeration, of any spelling, braces that make one of a number)
+    reads a kind without naming it: such a conversion stands only where the
+    kind is read (its reader, MarkOfRun);
+  - the table below guards only what it names: each of its rows names an
+    enumerator of its enumeration, a constant and writers that
+    displaymarks.cpp defines, and a reader file that is there, and every
+    enumerator but None (no mark) has its row.
 
 The code is read as the compiler reads it (libclang, with the build's flags:
 scripts/clangsource.py): a read is a reference to the enumerator or to the
@@ -31,7 +39,10 @@ qualified name, the table by the variable MarkOfRun declares). Only the
 sources whose text, or that of a header of the tree they include, names the
 enumerations, their namespace or a mark's name are parsed; each header of
 the tree is judged where it stands, once, within a source that includes it
-(or alone, where none does).
+(or alone, where none does). A conversion is told by the types libclang
+gives the cast and what it converts (a pointer or a reference to a kind is
+one too); a call to a function template that gives a number of a kind
+(qToUnderlying), or a kind of a number, is one where the call stands.
 
     scripts/check-mark-readers.py [source-dir] [build-dir]
 """
@@ -64,6 +75,9 @@ KINDS = [
     ("ItemMark", "Numbered", "ItemNumberedName", JOINS, ("ItemNumber",)),
     ("ItemMark", "GoesOn", "ItemGoesOnName", JOINS, ("ItemNumber", "ListGoesOn", "ListGoesOnBeforeTable")),
 ]
+# The enumerator that tells no mark: reading it reads no kind.
+UNMARKED = "None"
+ENUMERATIONS = {NAMESPACE + "::" + row[0] for row in KINDS}
 BY_KIND = {(NAMESPACE + "::" + row[0], row[1]): row for row in KINDS}
 BY_NAME = {NAMESPACE + "::" + row[2]: row for row in KINDS}
 
@@ -78,6 +92,19 @@ ARRAYS = ("CONSTANTARRAY", "INCOMPLETEARRAY")
 # An enumerator or a constant named (a member's name, where a class brings
 # the enumerators in).
 REFERENCES = ("DECL_REF_EXPR", "MEMBER_REF_EXPR")
+# What converts a value to another type: the casts of every spelling, the
+# conversions the compiler puts in (libclang shows those unexposed), and
+# braces that make a kind of a number (libclang shows them without the
+# conversion inside).
+CASTS = ("CXX_STATIC_CAST_EXPR", "CSTYLE_CAST_EXPR", "CXX_FUNCTIONAL_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR",
+         "UNEXPOSED_EXPR", "INIT_LIST_EXPR")
+# Those that hold what they convert alone, and that convert only to their
+# own type (braces of a class hold its members).
+ONE_OPERAND = ("UNEXPOSED_EXPR", "INIT_LIST_EXPR")
+INDIRECTIONS = ("POINTER", "LVALUEREFERENCE", "RVALUEREFERENCE")
+# The numbers a kind is made of, or made into.
+NUMBERS = ("CHAR_U", "UCHAR", "CHAR16", "CHAR32", "USHORT", "UINT", "ULONG", "ULONGLONG", "UINT128", "CHAR_S",
+           "SCHAR", "WCHAR", "SHORT", "INT", "LONG", "LONGLONG", "INT128", "FLOAT", "DOUBLE", "LONGDOUBLE")
 
 
 def relative_of(root, path):
@@ -102,11 +129,69 @@ def read_of(cursor, root):
     return None
 
 
+def enumeration_of(type):
+    """The qualified name of the mark's enumeration that the type is, or
+    points or refers to, or None."""
+    type = type.get_canonical()
+    while type.kind.name in INDIRECTIONS:
+        type = type.get_pointee().get_canonical()
+    if type.kind.name != "ENUM":
+        return None
+    name = clangsource.qualified(type.get_declaration())
+    return name if name in ENUMERATIONS else None
+
+
+def conversion_of(cursor):
+    """The enumeration of marks that the cast converts a value to or from,
+    as (the enumeration, what it is converted from, what to), or None."""
+    operands = [child for child in cursor.get_children() if child.kind.is_expression()]
+    if not operands or (cursor.kind.name in ONE_OPERAND and len(operands) != 1):
+        return None
+    to, of = enumeration_of(cursor.type), enumeration_of(operands[-1].type)
+    if to == of or operands[-1].type.kind.name == "INVALID" or (cursor.kind.name == "INIT_LIST_EXPR" and not to):
+        return None
+    return (to or of, operands[-1].type.get_canonical().spelling, cursor.type.get_canonical().spelling)
+
+
+def template_of(function):
+    """The function template the function is made of, or None."""
+    ci = clangsource.cindex()
+    specialized = ci.conf.lib.clang_getSpecializedCursorTemplate
+    if specialized.argtypes is None:
+        specialized.argtypes = [ci.Cursor]
+        specialized.restype = ci.Cursor
+        specialized.errcheck = ci.Cursor.from_result
+    return specialized(function)
+
+
+def conversion_by_call(cursor):
+    """The conversion that a call to a function template (not a member)
+    makes in its body, where libclang shows no conversion of a kind (the
+    body reads its parameter's type, not the kind), as conversion_of tells
+    it: a number it gives of a kind (qToUnderlying), or a kind it gives of a
+    number."""
+    function = cursor.referenced
+    if function is None or function.kind.name != "FUNCTION_DECL" or template_of(function) is None:
+        return None
+    arguments = list(cursor.get_arguments())
+    result = enumeration_of(cursor.type)
+    kinds = [enumeration_of(argument.type) for argument in arguments]
+    for argument, enumeration in zip(arguments, kinds):
+        number = argument.type.get_canonical().kind.name in NUMBERS
+        if enumeration and not result and cursor.type.get_canonical().kind.name in NUMBERS:
+            return (enumeration, argument.type.get_canonical().spelling, cursor.type.get_canonical().spelling)
+        if result and number and not any(kinds):
+            return (result, argument.type.get_canonical().spelling, cursor.type.get_canonical().spelling)
+    return None
+
+
 def reads_in(path, flags, judges):
     """Every read of a mark's kind or name, where no rule lets it, in the
     source and in the files of the tree it includes that it judges (those
-    `judges` gives it, and those it gives no source): (relative path, line,
-    column, what)."""
+    `judges` gives it, and those it gives no source), as (relative path,
+    line, column, what); and what it declares that the table names, as
+    ("enumerator", enumeration, name), ("constant", name) and ("writer",
+    name), qualified."""
     ci = clangsource.cindex()
     root = flags.root
     judged = {}
@@ -126,6 +211,7 @@ def reads_in(path, flags, judges):
         found.append((relative_of(root, diagnostic.location.file.name), diagnostic.location.line, 0,
                       f"not read as the compiler reads it: {diagnostic.spelling}"))
     rows = {}
+    declared = set()
     # (cursor, the function it stands in, its row of MarkOfRun's table)
     stack = [(top, None, None) for top in reversed(clangsource.tops_within(unit, takes))]
     while stack:
@@ -134,6 +220,22 @@ def reads_in(path, flags, judges):
         if kind in FUNCTIONS and cursor.is_definition():
             file = cursor.location.file
             function = (relative_of(root, file.name) if file else "", clangsource.qualified(cursor))
+            if function[0] == MARKS:
+                declared.add(("writer", function[1]))
+        elif kind == "ENUM_DECL" and clangsource.qualified(cursor) in ENUMERATIONS:
+            declared.update(("enumerator", clangsource.qualified(cursor), child.spelling)
+                            for child in cursor.get_children() if child.kind.name == "ENUM_CONSTANT_DECL")
+        elif kind == "VAR_DECL" and function is None and cursor.is_definition() and cursor.semantic_parent is not None \
+                and cursor.semantic_parent.kind.name == "NAMESPACE" and cursor.location.file is not None \
+                and relative_of(root, cursor.location.file.name) == MARKS:
+            declared.add(("constant", clangsource.qualified(cursor)))
+        elif kind in CASTS + ("CALL_EXPR",) and function != (MARKS, TABLE_OF):
+            conversion = conversion_of(cursor) if kind in CASTS else conversion_by_call(cursor)
+            if conversion:
+                location = cursor.location
+                where = (relative_of(root, location.file.name) if location.file else "", location.line,
+                         location.column)
+                found += judged_conversion(where, conversion)
         if kind in REFERENCES:
             read = read_of(cursor, root)
             if read:
@@ -158,7 +260,7 @@ def reads_in(path, flags, judges):
         stack += [(child, function, row) for child in reversed(children)]
     for reads in rows.values():
         found += judged_row(reads)
-    return found
+    return found, sorted(declared)
 
 
 def initialiser_list(cursor):
@@ -184,6 +286,17 @@ def judged_read(where, read, function):
         return []
     return [(*where, f"reads a display mark by its name ({name}): read its kind (displaymarks::MarkOfRun) through "
                      "the join core")]
+
+
+def judged_conversion(where, conversion):
+    """A conversion to or from a kind outside the one file that reads the
+    kind, which reads a kind by its number."""
+    enumeration, source, target = conversion
+    readers = sorted({row[3] for row in KINDS if NAMESPACE + "::" + row[0] == enumeration})
+    if where[0] in readers:
+        return []
+    return [(*where, f"reads the kind of a display mark by its number (converts {source} to {target}): ask "
+                     f"{', '.join(readers)}, which gives it back on every road that leaves a page")]
 
 
 def judged_row(reads):
@@ -243,15 +356,40 @@ def candidates(root):
     return parsed, judges
 
 
+def unguarded(root, declared):
+    """What the table names that the tree no longer declares (a row that
+    guards nothing), and the enumerators the table has no row for."""
+    found = []
+    for enum, kind, name, reader, writers in KINDS:
+        row = f"the row of {enum}::{kind}"
+        if ("enumerator", NAMESPACE + "::" + enum, kind) not in declared:
+            found.append(f"{row}: no enumerator {kind} in {NAMESPACE}::{enum}")
+        if ("constant", NAMESPACE + "::" + name) not in declared:
+            found.append(f"{row}: {MARKS} defines no name constant {name}")
+        for writer in writers:
+            if ("writer", NAMESPACE + "::" + writer) not in declared:
+                found.append(f"{row}: {MARKS} defines no writer {NAMESPACE}::{writer}")
+        if not os.path.isfile(os.path.join(root, reader)):
+            found.append(f"{row}: no reader file {reader}")
+    for _, enum, kind in sorted(item for item in declared if item[0] == "enumerator"):
+        if kind != UNMARKED and (enum, kind) not in BY_KIND:
+            found.append(f"{enum}::{kind} has no row in the table of check-mark-readers (KINDS): give it its name, "
+                         "reader and writers")
+    return found
+
+
 def main(argv):
     root = str(pathlib.Path(argv[0] if argv else pathlib.Path(__file__).parent.parent).resolve())
     build = argv[1] if len(argv) > 1 else None
     parsed, judges = candidates(root)
     failures = []
+    declared = set()
     if parsed:
         flags = clangsource.Flags(root, build)
         seen = set()
-        for found in clangsource.parsed_each(parsed, lambda path, flags: reads_in(path, flags, judges), flags):
+        for result in clangsource.parsed_each(parsed, lambda path, flags: reads_in(path, flags, judges), flags):
+            found, named = result if isinstance(result, tuple) else (result, [])
+            declared.update(named)
             for item in found:
                 if len(item) != 4:  # The source could not be judged at all.
                     failures.append(f"not read: {item[-1]}")
@@ -261,7 +399,9 @@ def main(argv):
                 seen.add(item[:3])
                 relative, line, column, what = item
                 failures.append(f"{relative}:{line}:{column}: {what}")
-    status = clangsource.verdict(sorted(failures), f"{len(failures)} read(s) of a display mark outside its one reader")
+    failures += unguarded(root, declared)
+    status = clangsource.verdict(sorted(failures), f"{len(failures)} read(s) of a display mark outside its one reader, "
+                                                   "or row(s) of its table that guard nothing")
     if not status:
         print(f"every kind of join and list mark ({len(KINDS)}) is read by its one reader")
     return status

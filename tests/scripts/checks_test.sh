@@ -845,8 +845,10 @@ wanted check-text-scans && judge_planted check-text-scans
 # Reads of a display mark's join or list, read as the compiler reads them:
 # <fail|pass> <file>|<content>, or, for a header of the tree and a source that
 # includes it, <fail|pass> <header>|<content>|<source>|<content>. Each tree
-# holds the enumerations of the kinds (runmark.h); a planted displaymarks.cpp
-# defines the marks' names (in_marks) before its own lines.
+# holds the enumerations of the kinds (runmark.h), a reader (markjoins.h) and
+# a displaymarks.cpp that defines the marks' names and their writers
+# (in_marks), which a row's own files take the place of; a planted
+# displaymarks.cpp defines them before its own lines.
 marks_kinds="#pragma once${nl}namespace displaymarks {${nl}enum class JoinMark { None, Joins, Line, BeforeNext, Table, Cell, Frames, NoWords };${nl}"
 marks_kinds+="enum class ItemMark { None, Numbered, GoesOn };${nl}struct RunMark { JoinMark join = JoinMark::None; ItemMark item = ItemMark::None; };${nl}}${nl}"
 marks_head="#include <QString>${nl}#include <QStringView>${nl}#include <utility>${nl}#include \"library/gui/proof/runmark.h\"${nl}"
@@ -855,6 +857,12 @@ for name in Join Line BeforeNext Table Cell Frames NoWords ItemNumbered ItemGoes
     marks_names+="const QString ${name}Name = QStringLiteral(\"${name,,}\");${nl}"
 done
 marks_names+="enum class Parted { Space, Line };${nl}QString Named(QStringView text, const QString& name, const QString& next) { return name + next + text.toString(); }${nl}}${nl}"
+# Each writer, of a signature no row's own takes.
+for writer in Join:Join LineAfter:Line BeforeNext:BeforeNext TableGoesOn:Table CellGoesOn:Cell FramesGoOn:Frames \
+    NoWords:NoWords ItemNumber:ItemNumbered ListGoesOn:ItemGoesOn ListGoesOnBeforeTable:ItemGoesOn; do
+    marks_names+="QString ${writer%%:*}(int, const char*) { return ${writer#*:}Name; }${nl}"
+done
+marks_names=${marks_names/"return ItemNumberedName;"/"return ItemNumberedName + ItemGoesOnName;"}
 in_marks() { printf '%s%s%s\n}' "$marks_head" "$marks_names" "${1//'${nl}'/$nl}"; }
 in_table() { in_marks "RunMark MarkOfRun(const QString& name)${nl}{${nl}    RunMark mark;${nl}    $1${nl}    for (const auto& [joinName, kind] : k) {${nl}        if (name == joinName) {${nl}            mark.${2:-join} = kind;${nl}        }${nl}    }${nl}    return mark;${nl}}"; }
 marks=library/gui/proof/displaymarks.cpp
@@ -865,7 +873,10 @@ wanted check-mark-readers && mark_readers=(
     "fail $marks|$(in_marks 'void A(const RunMark& mark) { switch (mark.join) { case JoinMark::Frames: break; default: break; } }')"
     "fail product/client/view/messages/a.cpp|${marks_head}using displaymarks::JoinMark;${nl}void A(const displaymarks::RunMark& mark) { if (mark.join == JoinMark::Table) { return; } }"
     "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}using displaymarks::RunMark;${nl}inline bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }${nl}}"
-    "pass $marks|${marks_head}namespace displaymarks {${nl}namespace {${nl}const QString CellName = QStringLiteral(\"cell\");${nl}}${nl}}"
+    # A displaymarks.cpp that holds one name alone: the other rows' names and
+    # every writer are gone (below). The definitions of the names read none.
+    "fail $marks|${marks_head}namespace displaymarks {${nl}namespace {${nl}const QString CellName = QStringLiteral(\"cell\");${nl}}${nl}}"
+    "pass $marks|$(in_marks '')"
     "pass $marks|$(in_table 'const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}, {FramesName, JoinMark::Frames}};')"
     "fail $marks|$(in_table 'const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Table}};')"
     "pass $marks|$(in_marks 'QString CellGoesOn() { return Named(QStringView(u"\u200B"), CellName, CellName); }')"
@@ -879,7 +890,7 @@ wanted check-mark-readers && mark_readers=(
     "fail $marks|$(in_table 'const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::GoesOn}};' item)"
     "fail $marks|$(in_marks 'QString ItemNumber() { return QString(); }${nl}bool B(const QString& n) { return n == ItemGoesOnName; }')"
     "pass library/gui/proof/markjoins.h|${marks_head}inline bool A(const displaymarks::RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }"
-    "pass $marks|${marks_head}namespace displaymarks {${nl}namespace {${nl}const QString ItemGoesOnName = QStringLiteral(\"item:c:\");${nl}}${nl}}"
+    "fail $marks|${marks_head}namespace displaymarks {${nl}namespace {${nl}const QString ItemGoesOnName = QStringLiteral(\"item:c:\");${nl}}${nl}}"
     "pass $marks|$(in_table 'const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::Numbered}, {ItemGoesOnName, ItemMark::GoesOn}};' item)"
     "pass $marks|$(in_marks 'QString ItemNumber(QStringView m, bool c, const char* style) { return Named(m, (c ? ItemGoesOnName : ItemNumberedName) + QLatin1String(style), AddedName); }')"
     "pass $marks|$(in_marks 'QString ListGoesOn() { return QStringLiteral("<a name=\"%1%2%3\"></a>").arg(Prefix, OnName, ItemGoesOnName); }')"
@@ -913,12 +924,48 @@ wanted check-mark-readers && mark_readers=(
     "fail library/gui/richtext/kinds.h|${marks_head}using J = displaymarks::JoinMark;${nl}#define FRAMES J::Frames|product/client/view/messages/a.cpp|#include \"library/gui/richtext/kinds.h\"${nl}bool A(const displaymarks::RunMark& m) { return m.join == FRAMES; }"
     "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}inline bool GoesOn(const displaymarks::RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }${nl}}|library/gui/richtext/selectionsnapshot.cpp|#include \"library/gui/proof/markjoins.h\"${nl}bool A(const displaymarks::RunMark& m) { return markjoins::GoesOn(m); }"
 )
+wanted check-mark-readers && mark_readers+=(
+    # A row of the check's table that guards nothing: its writer or its name
+    # renamed, its enumerator renamed, or an enumerator with no row.
+    "fail $marks|$(m=$(in_marks ''); printf '%s' "${m/"CellGoesOn(int, const char*) { return CellName; }"/"CellsGoOn() { return {}; }"}")"
+    "fail $marks|$(m=$(in_marks ''); printf '%s' "${m//ItemGoesOnName/ItemContinuesName}")"
+    "fail $marks|$(m=$(in_marks ''); printf '%s' "${m//FramesName/FramedName}")"
+    "fail library/gui/proof/runmark.h|${marks_kinds/NoWords \}/NoWords, Seam \}}"
+    "fail library/gui/proof/runmark.h|${marks_kinds/Numbered,/Counted,}"
+    "pass library/gui/proof/runmark.h|${marks_kinds}"
+    # A kind made from its number, or a number from a kind, reads the kind
+    # without naming it: a cast of any spelling, braces, a pointer.
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}displaymarks::JoinMark A() { return static_cast<displaymarks::JoinMark>(4); }"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const displaymarks::RunMark& m) { return m.join == (displaymarks::JoinMark)4; }"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}bool A(const displaymarks::RunMark& m) { return m.join == displaymarks::JoinMark{4}; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}bool A(const displaymarks::RunMark& m) { return static_cast<int>(m.join) == 4; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}bool A(const displaymarks::RunMark& m) { return int(m.item) == 2 ? true : m.item == displaymarks::ItemMark(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}using J = displaymarks::JoinMark;${nl}bool A(const displaymarks::RunMark& m)${nl}{${nl}    const J cut{5};${nl}    return m.join == cut;${nl}}"
+    "fail product/client/view/messages/a.cpp|${marks_head}bool A(const displaymarks::RunMark& m) { return *reinterpret_cast<const int*>(&m.join) == 4; }"
+    "fail library/gui/proof/listjoinwalk.h|${marks_head}#define KIND(m) static_cast<unsigned>((m).item)${nl}inline bool A(const displaymarks::RunMark& m) { return KIND(m) == 1u; }"
+    "fail $marks|$(in_marks 'bool A(const RunMark& mark) { return static_cast<int>(mark.item) == 2; }')"
+    # A function template that makes the number, or the kind, in its body.
+    "fail product/client/view/messages/a.cpp|${marks_head}bool A(const displaymarks::RunMark& m) { return qToUnderlying(m.join) == 4; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T>${nl}T Of(int n) { return static_cast<T>(n); }${nl}bool A(const displaymarks::RunMark& m) { return m.item == Of<displaymarks::ItemMark>(2); }"
+    "pass library/gui/proof/markjoins.h|${marks_head}inline int A(const displaymarks::RunMark& m) { return qToUnderlying(m.item); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <algorithm>${nl}#include <QList>${nl}displaymarks::JoinMark A(const QList<displaymarks::JoinMark>& l) { return l.indexOf(displaymarks::JoinMark::None) > 0 ? std::max(l.front(), l.back()) : l.front(); }"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}inline bool A(const displaymarks::RunMark& m) { return static_cast<int>(m.join) == 4 ? true : m.item == displaymarks::ItemMark{2}; }${nl}}"
+    "pass $marks|$(in_table 'const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}};${nl}    mark.item = static_cast<ItemMark>(name.size() % 3);')"
+    # What converts no kind: another enumeration's, a kind cast to its own
+    # type, a number, braces of a mark that hold kinds.
+    "pass product/client/view/messages/a.cpp|${marks_head}namespace layout { enum class JoinMark { Table, Cell }; }${nl}int A(layout::JoinMark k) { return static_cast<int>(k) + int(layout::JoinMark{1}); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}displaymarks::JoinMark A(const displaymarks::RunMark& m) { return static_cast<displaymarks::JoinMark>(m.join); }"
+    "pass library/gui/richtext/selectionsnapshot.cpp|${marks_head}int A(double d) { return static_cast<int>(d) + int{2}; }"
+    "pass library/gui/richtext/selectionsnapshot.cpp|${marks_head}displaymarks::RunMark A() { return displaymarks::RunMark{displaymarks::JoinMark::None}; }"
+)
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     new_tree marks
     mkdir -p "$tree/library/gui/proof" "$tree/product"
     printf '%s' "$marks_kinds" >"$tree/library/gui/proof/runmark.h"
+    printf '#pragma once\n' >"$tree/library/gui/proof/markjoins.h"
+    in_marks '' >"$tree/$marks"
     rest=$entry
     while [[ -n $rest ]]; do
         file=${rest%%|*}
