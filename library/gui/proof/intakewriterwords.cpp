@@ -353,15 +353,18 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         list.itemHeightsBefore = list.itemHeights;
         list.itemHeights = stored;
     }
+    if ((tag == "dd" || tag == "dt") && m_open.size() >= 2 && m_open[m_open.size() - 2].tag == "dl") {
+        m_open[m_open.size() - 2].itemHeights = stored;
+    }
 }
 
-void BoundedWriter::noteSeam(int depth, const QString& before, int list)
+void BoundedWriter::noteSeam(int depth, const QString& before, int list, int definitions)
 {
     // Cuts with no words between them are one seam of each list.
     const bool known =
         std::any_of(m_seams.begin(), m_seams.end(), [depth](const SeamNoted& seam) { return seam.depth == depth; });
     if (!editing() && !known) {
-        m_seams.push_back({depth, before, list, false});
+        m_seams.push_back({depth, before, list, false, definitions});
     }
 }
 
@@ -415,7 +418,10 @@ void BoundedWriter::markSeams(bool alone)
     const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
     for (const SeamNoted& seam : m_seams) {
         if (seam.depth == 0) {
-            m_body += displaymarks::BlockSeam(alone);
+            const bool definitions = seam.definitions >= 0 && seam.definitions < static_cast<int>(m_open.size())
+                                     && m_open[seam.definitions].tag == "dl";
+            m_body += definitions ? displaymarks::BlockSeam(seam.before, m_open[seam.definitions].itemHeights, alone)
+                                  : displaymarks::BlockSeam(alone);
             continue;
         }
         // The item after the cut: that of the list at `depth`.
