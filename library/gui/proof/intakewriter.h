@@ -105,6 +105,9 @@ private:
         // term or description.
         QString itemHeights;
         QString itemHeightsBefore;
+        // A definition list whose last term or description holds a block
+        // of its own, which keeps that block's margins.
+        bool termHoldsBlocks = false;
         int list = -1;
         // A list: its items so far, and the number of its next item; how
         // it numbers them, and whether it writes their markers itself.
@@ -284,6 +287,9 @@ private:
     void takeOff(std::size_t size);
     void putOn(const std::vector<Open>& elements);
     void open(const QByteArray& tag, ElementKind role, const QString& attributes);
+    // Notes a block begun right inside a definition list's term or
+    // description.
+    void noteBlockInTerm();
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
     // Opens a list, which writes its markers itself when it starts at
     // another number than the toolkit's first.

@@ -66,7 +66,7 @@ void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened, bool itemA
     // it.
     const auto block = std::find_if(reopened.rbegin(), reopened.rend(),
                                     [](const Open& open) { return open.role != ElementKind::Inline; });
-    if (afterTerm && block != reopened.rend() && block->tag == "dl") {
+    if (afterTerm && block != reopened.rend() && block->tag == "dl" && !block->termHoldsBlocks) {
         noteSeam(0, block->itemHeights, -1, static_cast<int>(std::distance(block, reopened.rend()) - 1));
     }
     // The cut closes every list open and opens it again after: each list
