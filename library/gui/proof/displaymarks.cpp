@@ -1266,7 +1266,12 @@ QString ListSeam(int depth, QStringView before, QStringView own, QStringView fir
 
 QString BlockSeam(bool alone)
 {
-    return ListSeam(0, QString(), QString(), QString(), false, alone);
+    return BlockSeam(QString(), QString(), alone);
+}
+
+QString BlockSeam(QStringView before, QStringView own, bool alone)
+{
+    return ListSeam(0, before, own, QString(), false, alone);
 }
 
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)

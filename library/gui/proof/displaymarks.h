@@ -233,8 +233,11 @@ QString ListSeam(int depth, QStringView before, QStringView own, QStringView fir
 // or line ends of one block make (a paragraph's, preformatted words'): the
 // toolkit gives the block before the cut the bottom margin, and the block
 // after it the top margin, of the block they stand in, which it gives the
-// blocks amid it none of. `alone` as above.
+// blocks amid it none of. `alone` as above. Between the terms and
+// descriptions of a definition list, the margin declarations of the one
+// before the cut (`before`) and after it (`own`), which they keep amid it.
 QString BlockSeam(bool alone = false);
+QString BlockSeam(QStringView before, QStringView own, bool alone = false);
 
 // The sizes the toolkit reads of a body's markup, written in a mark's name:
 // "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),

@@ -210,6 +210,7 @@ void BoundedWriter::writeRule(const QByteArray& tag, const xmlChar** attributes)
     enterFlow();
     m_plain.edge(PlainEdge::Block);
     cutBeforeBlock(true);
+    noteBlockInTerm();
     // After the cut, which may take the item the rule begins past it.
     writeMarkerBeforeRule();
     AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
@@ -254,6 +255,14 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
     countElement(tag);
     m_marks = 0;
     unwrap(nullptr);
+}
+
+void BoundedWriter::noteBlockInTerm()
+{
+    if (m_open.size() >= 2 && (m_open.back().tag == "dd" || m_open.back().tag == "dt")
+        && m_open[m_open.size() - 2].tag == "dl") {
+        m_open[m_open.size() - 2].termHoldsBlocks = true;
+    }
 }
 
 void BoundedWriter::openAsWritten(const char* name, const QByteArray& tag, ElementKind role, const xmlChar** attributes)
@@ -499,6 +508,9 @@ bool BoundedWriter::nothingOfItemWritten() const
 
 void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
 {
+    if (role != ElementKind::Inline) {
+        noteBlockInTerm();
+    }
     // A list that begins an item, nothing of the item written before it: a
     // step's cut before it takes the item to the next step with it, as a
     // block's does.

@@ -101,9 +101,13 @@ private:
         QHash<QString, QString> storedSizes;
         // A list: the margin declarations of its last item as stored, and of
         // the item before it, and which list of the body it is, the same
-        // where a cut opens it again.
+        // where a cut opens it again. A definition list: those of its last
+        // term or description.
         QString itemHeights;
         QString itemHeightsBefore;
+        // A definition list whose last term or description holds a block
+        // of its own, which keeps that block's margins.
+        bool termHoldsBlocks = false;
         int list = -1;
         // A list: its items so far, and the number of its next item; how
         // it numbers them, and whether it writes their markers itself.
@@ -283,6 +287,9 @@ private:
     void takeOff(std::size_t size);
     void putOn(const std::vector<Open>& elements);
     void open(const QByteArray& tag, ElementKind role, const QString& attributes);
+    // Notes a block begun right inside a definition list's term or
+    // description.
+    void noteBlockInTerm();
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
     // Opens a list, which writes its markers itself when it starts at
     // another number than the toolkit's first.
@@ -400,8 +407,9 @@ private:
                            bool heightsShort);
     // Notes that list `list`, open at `depth` (1 for one in no other), goes
     // on after a cut of the display, its item before the cut as it declared
-    // its margins.
-    void noteSeam(int depth, const QString& before, int list = -1);
+    // its margins; of no list (`depth` 0), the blocks a cut parts, those of
+    // a definition list open at `definitions` in what is open.
+    void noteSeam(int depth, const QString& before, int list = -1, int definitions = -1);
     // An item of list `list` begins: the seams of that list before it tell
     // that an item follows their cut.
     void seamsGoOn(int list);
@@ -411,7 +419,9 @@ private:
     // Notes the seam of every list that a step's cut closes and opens
     // again (`reopened`, the markup open there); `itemAfter` where the cut
     // takes the item of the innermost one, just begun, past it.
-    void noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter);
+    // `afterTerm`, the cut falls right after a definition list's term or
+    // description.
+    void noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter, bool afterTerm);
     // Notes that a step's cut parts the block being written where its
     // separator or line end makes a block of the toolkit's.
     void noteBlockSeam();
@@ -535,6 +545,9 @@ private:
         QString before;
         int list;
         bool goesOn;
+        // A seam between the blocks of a definition list: where the list
+        // stands in what is open, for the margins of the block after it.
+        int definitions = -1;
     };
     std::vector<SeamNoted> m_seams;
     // The marks of list seams written of which no item of their list has

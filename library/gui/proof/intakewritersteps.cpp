@@ -14,6 +14,7 @@
 #include <libxml/xmlstring.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -40,11 +41,12 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
     const std::vector<Open> item = blockBegins ? itemAtCut(reopened) : std::vector<Open>();
     const QString marker = m_marker;
     m_marker.clear();
+    const bool afterTerm = m_body.endsWith(QLatin1String("</dd>")) || m_body.endsWith(QLatin1String("</dt>"));
     m_body += closing;
     const qsizetype closesAt = m_body.size();
     closeTo(0);
     const qsizetype at = m_body.size();
-    noteSeamsAtCut(reopened, !item.empty());
+    noteSeamsAtCut(reopened, !item.empty(), afterTerm);
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
     reopenAfterCut(reopened);
@@ -56,8 +58,17 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
     return true;
 }
 
-void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter)
+void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter, bool afterTerm)
 {
+    // Between the terms and descriptions of a definition list, which have
+    // no margins of their own but those they declare: the toolkit gives
+    // the two on either side of the cut the list's, which it gives none amid
+    // it.
+    const auto block = std::find_if(reopened.rbegin(), reopened.rend(),
+                                    [](const Open& open) { return open.role != ElementKind::Inline; });
+    if (afterTerm && block != reopened.rend() && block->tag == "dl" && !block->termHoldsBlocks) {
+        noteSeam(0, block->itemHeights, -1, static_cast<int>(std::distance(block, reopened.rend()) - 1));
+    }
     // The cut closes every list open and opens it again after: each list
     // has a seam there. An item that the cut takes past it is the item after
     // the seam of its list, the one before it the item before.

@@ -353,15 +353,19 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         list.itemHeightsBefore = list.itemHeights;
         list.itemHeights = stored;
     }
+    if ((tag == "dd" || tag == "dt") && m_open.size() >= 2 && m_open[m_open.size() - 2].tag == "dl") {
+        m_open[m_open.size() - 2].itemHeights = stored;
+        m_open[m_open.size() - 2].termHoldsBlocks = false;
+    }
 }
 
-void BoundedWriter::noteSeam(int depth, const QString& before, int list)
+void BoundedWriter::noteSeam(int depth, const QString& before, int list, int definitions)
 {
     // Cuts with no words between them are one seam of each list.
     const bool known =
         std::any_of(m_seams.begin(), m_seams.end(), [depth](const SeamNoted& seam) { return seam.depth == depth; });
     if (!editing() && !known) {
-        m_seams.push_back({depth, before, list, false});
+        m_seams.push_back({depth, before, list, false, definitions});
     }
 }
 
@@ -414,8 +418,22 @@ void BoundedWriter::markSeams(bool alone)
         std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
     const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
     for (const SeamNoted& seam : m_seams) {
-        if (seam.depth == 0) {
+        if (seam.depth == 0 && seam.definitions < 0) {
             m_body += displaymarks::BlockSeam(alone);
+            continue;
+        }
+        if (seam.depth == 0) {
+            // The words stand right in the term or description after the
+            // cut, else a block of its own keeps its margins, as shown.
+            const std::size_t term = static_cast<std::size_t>(seam.definitions) + 1;
+            const bool inTerm = term < m_open.size() && m_open[term - 1].tag == "dl"
+                                && (m_open[term].tag == "dd" || m_open[term].tag == "dt")
+                                && !m_open[term - 1].termHoldsBlocks
+                                && std::none_of(m_open.begin() + static_cast<std::ptrdiff_t>(term) + 1, m_open.end(),
+                                                [](const Open& open) { return open.role != ElementKind::Inline; });
+            if (inTerm) {
+                m_body += displaymarks::BlockSeam(seam.before, m_open[term - 1].itemHeights, alone);
+            }
             continue;
         }
         // The item after the cut: that of the list at `depth`.

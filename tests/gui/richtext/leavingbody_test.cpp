@@ -842,9 +842,8 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     const char* const cutNames[] = {"before", "inside", "after"};
     // Every margin leaves as stored but where the block begins its item (the
     // toolkit gives the item the block's own margins, which the seam does
-    // not tell) and where a definition list's edges meet a cut inside it:
-    // those leave as shown, and are read at the sides.
-    const Margins margins = beginsItem || kind == "dl" ? Margins::SidesOnly : Margins::All;
+    // not tell): those leave as shown, and are read at the sides.
+    const Margins margins = beginsItem ? Margins::SidesOnly : Margins::All;
     for (const auto& [cut, items, html] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
         // A folder of its own: the dialog would ask before it overwrites a
@@ -976,6 +975,15 @@ TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
          UnitsOf("<p>para%1</p>", 100) + QStringLiteral("<ul>")
              + UnitsOf("<li style=\"margin-bottom:20px\">plain%1</li><li><div>boxed%1</div></li>", 700)
              + QStringLiteral("</ul><p>after</p>"),
+         nullptr, nullptr},
+        // The toolkit gives a definition list's terms and descriptions amid
+        // it the margins they declare, and none else.
+        {"cuts between the terms and descriptions of a definition list",
+         UnitsOf("<p>para%1</p>", 100) + QStringLiteral("<dl>")
+             + UnitsOf("<dt style=\"margin-top:6px\">term%1</dt><dd style=\"margin-bottom:14px\">told%1</dd>"
+                       "<dd>more%1</dd>",
+                       500)
+             + QStringLiteral("</dl><p>after</p>"),
          nullptr, nullptr},
         {"a part from an item to a block of the item after it, past a cut",
          UnitsOf("<p>para%1</p>", 200) + QStringLiteral("<ul>") + UnitsOf("<li>filler%1</li>", 297)
