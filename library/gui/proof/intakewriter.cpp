@@ -257,11 +257,21 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
     unwrap(nullptr);
 }
 
+BoundedWriter::Open* BoundedWriter::definitionListAround(const QByteArray& term)
+{
+    if (m_open.size() < 2 || (term != "dd" && term != "dt")) {
+        return nullptr;
+    }
+    Open& around = m_open[m_open.size() - 2];
+    return around.tag == "dl" ? &around : nullptr;
+}
+
 void BoundedWriter::noteBlockInTerm()
 {
-    if (m_open.size() >= 2 && (m_open.back().tag == "dd" || m_open.back().tag == "dt")
-        && m_open[m_open.size() - 2].tag == "dl") {
-        m_open[m_open.size() - 2].termHoldsBlocks = true;
+    if (!m_open.empty()) {
+        if (Open* definitions = definitionListAround(m_open.back().tag)) {
+            definitions->termHoldsBlocks = true;
+        }
     }
 }
 

@@ -290,6 +290,9 @@ private:
     // Notes a block begun right inside a definition list's term or
     // description.
     void noteBlockInTerm();
+    // The definition list open right around the innermost element open,
+    // where that is a term or description (`term`, its tag); null elsewhere.
+    Open* definitionListAround(const QByteArray& term);
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
     // Opens a list, which writes its markers itself when it starts at
     // another number than the toolkit's first.

@@ -353,9 +353,9 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         list.itemHeightsBefore = list.itemHeights;
         list.itemHeights = stored;
     }
-    if ((tag == "dd" || tag == "dt") && m_open.size() >= 2 && m_open[m_open.size() - 2].tag == "dl") {
-        m_open[m_open.size() - 2].itemHeights = stored;
-        m_open[m_open.size() - 2].termHoldsBlocks = false;
+    if (Open* definitions = definitionListAround(tag)) {
+        definitions->itemHeights = stored;
+        definitions->termHoldsBlocks = false;
     }
 }
 
