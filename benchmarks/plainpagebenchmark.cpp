@@ -22,6 +22,13 @@
 // cost of the fonts falls there. "longest_hold_ms" is the longest gap between two turns of the event loop from the
 // page's start until it is whole and laid out, "hold_ran_ms" and "hold_slept_ms" what of the longest hold the user's
 // thread ran and slept (on the toolkit's font lock, say); "first_shown_ms" runs until the first paint of a step.
+//
+// "BM_FirstEditorPageOfTheProcess" fills a shown document editor's body with the same words as a paragraph a line,
+// as the editor windows fill it (PageSteps over the editor's own document, its steps of the Editing form, which
+// keep the letters as stored), first of all in the process, the installed fonts' tables read before: the one-time
+// cost of the fonts falls on the user's thread there. Run it alone (--benchmark_filter), in a process of its own.
+// "longest_hold_ms", "hold_ran_ms" and "hold_slept_ms" are as above; "whole_ms" runs until the body is whole and
+// laid out.
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/runapplicationbenchmarks.h"
@@ -29,7 +36,11 @@
 #include "fuzz/plaintextgenerator.h"
 #include "library/gui/proof/htmlparts.h"
 #include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
 #include "library/gui/proof/shapedscripts.h"
+#include "library/gui/proof/textdocument.h"
+#include "library/gui/richtext/abstracttexteditorview.h"
+#include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainpage.h"
@@ -296,6 +307,55 @@ void BM_FirstPlainPageOfTheProcess(benchmark::State& state, const QString& text)
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
 }
 
+void BM_FirstEditorPageOfTheProcess(benchmark::State& state, const QString& text)
+{
+    QString body;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        body += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+    }
+    qint64 longestHold = 0;
+    qint64 holdRan = -1;
+    qint64 holdSlept = -1;
+    qint64 wholeAfter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShapedScripts scripts;
+        scripts.learn(text);
+        scripts.waitUntilLearned();
+        AbstractTextEditorView view(nullptr);
+        auto* editor = new DocumentEditor(&view);
+        view.setCentralWidget(editor);
+        view.resize(800, 600);
+        view.show();
+        QCoreApplication::processEvents();
+        auto* document = new TextDocument(editor);
+        editor->setDocument(document);
+        auto* steps = new PageSteps(*document);
+        steps->setViewer(editor);
+        state.ResumeTiming();
+        Holds holds;
+        QElapsedTimer clock;
+        clock.start();
+        holds.start();
+        steps->show([body] { return richtextintake::EditingSteps(body); });
+        const bool whole = WithinAMinute([&] { return !steps->pending() && LaidOutToItsEnd(*editor); });
+        editor->viewport()->repaint();
+        wholeAfter = std::max(wholeAfter, clock.elapsed());
+        longestHold = std::max(longestHold, holds.stop());
+        holdRan = holds.longestRan();
+        holdSlept = holds.longestSlept();
+        state.PauseTiming();
+        if (!ResumeAfterCheck(state, whole && !steps->showsPlain(),
+                              "the body was not whole and rich within a minute")) {
+            break;
+        }
+    }
+    state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
+    state.counters["hold_ran_ms"] = static_cast<double>(holdRan);
+    state.counters["hold_slept_ms"] = static_cast<double>(holdSlept);
+    state.counters["whole_ms"] = static_cast<double>(wholeAfter);
+}
+
 // What one character of the shown form stands for, on a page of a random mix of `state.range(0)` characters:
 // the time must not grow with the page.
 void BM_OriginalOfOneCharacter(benchmark::State& state)
@@ -327,6 +387,11 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, QString>> scriptTexts = ScriptTexts();
     // First of all: what the first plain page of a process pays once.
     benchmark::RegisterBenchmark("BM_FirstPlainPageOfTheProcess/seventy_two_scripts", BM_FirstPlainPageOfTheProcess,
+                                 scriptTexts.front().second)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_FirstEditorPageOfTheProcess/seventy_two_scripts", BM_FirstEditorPageOfTheProcess,
                                  scriptTexts.front().second)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

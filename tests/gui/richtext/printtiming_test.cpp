@@ -1,0 +1,552 @@
+// A print, its preview and an export to PDF paint the page again at the
+// paper's width, page by page, on the user's thread: each page is timed on
+// the clock of the page's proof, and the first past its allowance ends the
+// print, which starts again as the plain text of what leaves, whole (a file
+// and a preview are written anew). The clock is the test's: it moves only as
+// a page of a print ends, by what the case makes that page cost, so no
+// machine's speed decides a case.
+
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
+#include "library/gui/richtext/abstracttexteditorview.h"
+#include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/textoutputs.h"
+#include "library/gui/richtext/textreader.h"
+#include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
+#include "tests/support/turnuntil.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QChar>
+#include <QFile>
+#include <QFileDialog>
+#include <QHash>
+#include <QIODevice>
+#include <QList>
+#include <QMetaObject>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRadioButton>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QtEndian>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::TurnUntil;
+using testsupport::WhenModal;
+
+// The clock of the pages' proofs in these tests. It stands still but while
+// a print runs (printing()), where the printer reads it as a page begins and
+// as it ends: at each end it moves on by what the case makes that page cost.
+// Read on the test's thread alone.
+class PrintClock
+{
+public:
+    ProofSeams::Clock clock() const
+    {
+        return [shared = m_shared] { return shared->read(); };
+    }
+    // The next print's page `page` (from 1) costs `cost`; the others nothing.
+    void costs(int page, qint64 cost)
+    {
+        m_shared->costlyPage = page;
+        m_shared->cost = cost;
+    }
+    // A print begins (or none runs: the clock stands still).
+    void printing(bool printing)
+    {
+        m_shared->printing = printing;
+        m_shared->reads = 0;
+    }
+    // The pages of the prints whose end was read.
+    int pagesEnded() const { return m_shared->pagesEnded; }
+
+private:
+    struct Shared
+    {
+        const std::thread::id owner = std::this_thread::get_id();
+        bool printing = false;
+        int costlyPage = 0;
+        qint64 cost = 0;
+        int reads = 0;
+        int pagesEnded = 0;
+        qint64 now = 0;
+
+        qint64 read()
+        {
+            if (!printing || std::this_thread::get_id() != owner) {
+                return now;
+            }
+            // Read as the print begins, then as each page ends and as the
+            // next begins.
+            const int read = reads++;
+            if (read % 2 == 1) {
+                ++pagesEnded;
+                if ((read + 1) / 2 == costlyPage) {
+                    now += cost;
+                }
+            }
+            return now;
+        }
+    };
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+};
+
+// Some forty lines, cheap to lay out and to paint (its proof finds it cheap;
+// only the clock makes a printed page costly), on more sheets of paper rich
+// than plain.
+QString PrintedBody()
+{
+    QString body;
+    for (int line = 0; line < 40; ++line) {
+        body += QStringLiteral("<p style=\"margin-bottom:40px\">Line %1 of ordinary words</p>").arg(line);
+    }
+    return body + QStringLiteral("<p>Closing words</p>");
+}
+
+// The words of PrintedBody as a PDF holds them: letters and digits alone.
+QString PrintedWords()
+{
+    QString words;
+    for (int line = 0; line < 40; ++line) {
+        words += QStringLiteral("Line%1ofordinarywords").arg(line);
+    }
+    return words + QStringLiteral("Closingwords");
+}
+
+// The words of lines `from` to `to` of PrintedBody, as a PDF holds them.
+QString PrintedLines(int from, int to)
+{
+    QString words;
+    for (int line = from; line <= to; ++line) {
+        words += QStringLiteral("Line%1ofordinarywords").arg(line);
+    }
+    return words;
+}
+
+PageProof::Build PrintedPage()
+{
+    return [] { return richtextintake::BoundedBody(PrintedBody()).stepParts(); };
+}
+
+// The body of numbered PDF object `number` (between "obj" and "endobj").
+QByteArray PdfObject(const QByteArray& pdf, int number)
+{
+    const QByteArray head = "\n" + QByteArray::number(number) + " 0 obj";
+    const qsizetype start = pdf.indexOf(head);
+    if (start < 0) {
+        return {};
+    }
+    const qsizetype end = pdf.indexOf("endobj", start);
+    return pdf.mid(start + head.size(), end - start - head.size());
+}
+
+// The stream of a PDF object, inflated where the writer compressed it.
+QByteArray PdfStream(const QByteArray& object)
+{
+    const qsizetype start = object.indexOf("stream\n");
+    const qsizetype end = object.indexOf("endstream");
+    if (start < 0 || end < 0) {
+        return {};
+    }
+    const QByteArray raw = object.mid(start + 7, end - start - 7);
+    if (!raw.startsWith('\x78')) {
+        return raw;
+    }
+    // qUncompress takes the size it inflates to first; more is as good.
+    QByteArray sized(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(raw.size() * 32 + 4096), sized.data());
+    return qUncompress(sized + raw);
+}
+
+// The object number of the reference `key` N 0 R in `object`; 0 for none.
+int PdfReference(const QByteArray& object, const QByteArray& key)
+{
+    const qsizetype at = object.indexOf(key + " ");
+    if (at < 0) {
+        return 0;
+    }
+    const qsizetype from = at + key.size() + 1;
+    return object.mid(from, object.indexOf(' ', from) - from).toInt();
+}
+
+// The glyphs of a font's ToUnicode map (4 hex digits each, upper case) and
+// the characters they stand for.
+QHash<QByteArray, QString> PdfGlyphCharacters(const QByteArray& map)
+{
+    QHash<QByteArray, QString> characters;
+    const auto hexAt = [&map](qsizetype& at) {
+        const qsizetype open = map.indexOf('<', at);
+        const qsizetype close = map.indexOf('>', open);
+        at = close + 1;
+        return map.mid(open + 1, close - open - 1).toUpper();
+    };
+    const auto character = [](const QByteArray& hex) { return QString(QChar(hex.toUShort(nullptr, 16))); };
+    for (qsizetype at = map.indexOf("beginbfchar"); at >= 0; at = map.indexOf("beginbfchar", at)) {
+        const qsizetype end = map.indexOf("endbfchar", at);
+        at += 11;
+        while (map.indexOf('<', at) >= 0 && map.indexOf('<', at) < end) {
+            const QByteArray glyph = hexAt(at);
+            characters.insert(glyph, character(hexAt(at)));
+        }
+    }
+    for (qsizetype at = map.indexOf("beginbfrange"); at >= 0; at = map.indexOf("beginbfrange", at)) {
+        const qsizetype end = map.indexOf("endbfrange", at);
+        at += 12;
+        while (map.indexOf('<', at) >= 0 && map.indexOf('<', at) < end) {
+            const ushort first = hexAt(at).toUShort(nullptr, 16);
+            const ushort last = hexAt(at).toUShort(nullptr, 16);
+            const qsizetype next = map.indexOf('<', at);
+            const qsizetype list = map.indexOf('[', at);
+            const bool listed = list >= 0 && list < next;
+            ushort target = listed ? 0 : hexAt(at).toUShort(nullptr, 16);
+            for (ushort glyph = first; glyph <= last && glyph >= first; ++glyph) {
+                const QByteArray name = QByteArray::number(glyph, 16).rightJustified(4, '0').toUpper();
+                characters.insert(name, listed ? character(hexAt(at)) : QString(QChar(target++)));
+            }
+            if (listed) {
+                at = map.indexOf(']', at) + 1;
+            }
+        }
+    }
+    return characters;
+}
+
+// The letters and digits that each page of a PDF written by the toolkit
+// shows, in the order of its pages.
+std::vector<QString> PdfPageWords(const QByteArray& pdf)
+{
+    std::map<int, QHash<QByteArray, QString>> fonts;
+    std::vector<QString> pages;
+    for (qsizetype at = pdf.indexOf("/Type /Page\n"); at >= 0; at = pdf.indexOf("/Type /Page\n", at + 1)) {
+        const QByteArray page = pdf.mid(at, pdf.indexOf("endobj", at) - at);
+        const QByteArray content = PdfStream(PdfObject(pdf, PdfReference(page, "/Contents")));
+        QString words;
+        const QHash<QByteArray, QString>* glyphs = nullptr;
+        for (const QByteArray& line : content.split('\n')) {
+            // "/F7 12 Tf": the font of object 7.
+            if (line.startsWith("/F") && line.contains(" Tf")) {
+                const int font = line.mid(2, line.indexOf(' ') - 2).toInt();
+                if (fonts.count(font) == 0) {
+                    fonts[font] =
+                        PdfGlyphCharacters(PdfStream(PdfObject(pdf, PdfReference(PdfObject(pdf, font), "/ToUnicode"))));
+                }
+                glyphs = &fonts[font];
+            }
+            const qsizetype shown = line.indexOf("> Tj");
+            if (shown < 0 || !glyphs) {
+                continue;
+            }
+            const QByteArray hex = line.mid(line.indexOf('<') + 1, shown - line.indexOf('<') - 1).toUpper();
+            for (qsizetype glyph = 0; glyph + 4 <= hex.size(); glyph += 4) {
+                const QString character = glyphs->value(hex.mid(glyph, 4));
+                if (!character.isEmpty() && character.at(0).isLetterOrNumber()) {
+                    words += character;
+                }
+            }
+        }
+        pages.push_back(words);
+    }
+    return pages;
+}
+
+// A widget of a window that prints, in the window's place: it shows its
+// page in steps proven on the test's clock, as the window's does, and
+// prints through the window's outputs.
+class PrintingWidget
+{
+public:
+    virtual ~PrintingWidget() = default;
+    virtual AbstractTextReader& widget() = 0;
+    // Shows the page and waits until it is whole.
+    virtual bool show(const ProofSeams& seams) = 0;
+};
+
+class ReadingPane : public PrintingWidget
+{
+public:
+    AbstractTextReader& widget() override { return m_reader; }
+    bool show(const ProofSeams& seams) override
+    {
+        ProofSeams::Give(m_reader, seams);
+        m_reader.showPage(PrintedPage());
+        return TurnUntil([this] { return !m_reader.pagePending(); }) && !m_reader.pageShownPlain();
+    }
+
+private:
+    TextReader m_reader{nullptr};
+};
+
+// An editor's body as the editor windows fill it: steps over the editor's
+// own document.
+template <class Editor>
+class EditorBody : public PrintingWidget
+{
+public:
+    AbstractTextReader& widget() override { return *m_editor; }
+    bool show(const ProofSeams& seams) override
+    {
+        auto* body = new TextDocument(m_editor);
+        m_editor->setDocument(body);
+        auto* steps = new PageSteps(*body);
+        steps->setSeams(seams);
+        steps->setViewer(m_editor);
+        steps->show(PrintedPage());
+        return TurnUntil([steps] { return !steps->pending(); }) && !steps->showsPlain();
+    }
+
+private:
+    AbstractTextEditorView m_view{nullptr};
+    Editor* m_editor = new Editor(&m_view);
+};
+
+class PrintTimingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+    void TearDown() override { EXPECT_TRUE(PageProof::EndWorkers(60'000)); }
+
+    QString path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
+
+    PrintClock m_clock;
+    QTemporaryDir m_folder;
+};
+
+// Every road that prints or exports to PDF from the widget of each window
+// that prints (a reading window's pane, the document editor's body, the
+// message editor's) through the window's outputs, with every printed page
+// within its allowance, the first past the whole page's, or a later one
+// past a step's: within, the file holds the rich pages, every one timed;
+// past, no further rich page is painted and the file holds the text plain,
+// whole, each word once, and no rich page. A preview's own pages are timed
+// alike and show what the file holds.
+TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
+{
+    enum class Road
+    {
+        ExportToPdf,
+        Print,
+        PrintFromPreview,
+    };
+    struct Window
+    {
+        const char* name;
+        std::function<std::unique_ptr<PrintingWidget>()> make;
+    };
+    const Window windows[] = {
+        {"a reading pane", [] { return std::make_unique<ReadingPane>(); }},
+        {"the document editor", [] { return std::make_unique<EditorBody<DocumentEditor>>(); }},
+        {"the message editor", [] { return std::make_unique<EditorBody<MessageEditor>>(); }},
+    };
+    struct PrintRoad
+    {
+        const char* name;
+        Road road;
+    };
+    const PrintRoad roads[] = {
+        {"exported to PDF", Road::ExportToPdf},
+        {"printed", Road::Print},
+        {"printed from the preview", Road::PrintFromPreview},
+    };
+    struct Overrun
+    {
+        const char* name;
+        int page;
+        qint64 cost;
+        bool over;
+    };
+    // The page rich takes three sheets: the later page over is not the last.
+    const Overrun overruns[] = {
+        {"within the allowance", 1, PageProof::WholeAllowance, false},
+        {"the first page over", 1, PageProof::WholeAllowance + 1, true},
+        {"a later page over", 2, PageProof::WindowStepAllowance + 1, true},
+    };
+    ProofSeams seams;
+    seams.clock = m_clock.clock();
+    for (const Window& window : windows) {
+        for (const PrintRoad& road : roads) {
+            // The sheets of the rich print, from the row within the allowance.
+            std::size_t richSheets = 0;
+            for (const Overrun& overrun : overruns) {
+                SCOPED_TRACE(std::string(window.name) + ", " + road.name + ", " + overrun.name);
+                // A row that fails ends, and the next runs.
+                [&] {
+                    testsupport::DialogGuard guard;
+                    guard.allow<QFileDialog>();
+                    guard.allow<QPrintDialog>();
+                    guard.allow<QPrintPreviewDialog>();
+                    const std::unique_ptr<PrintingWidget> printing = window.make();
+                    AbstractTextReader& widget = printing->widget();
+                    widget.resize(400, 300);
+                    ASSERT_TRUE(printing->show(seams));
+                    QAction exportToPdf(QStringLiteral("Export to PDF"));
+                    TextOutputs outputs(&exportToPdf, [] { return QStringLiteral("Report"); });
+                    outputs.setReader(&widget);
+                    const QString file = path("printed.pdf");
+                    QFile::remove(file);
+                    m_clock.costs(overrun.page, overrun.cost);
+                    const int pagesBefore = m_clock.pagesEnded();
+                    int previewPages = 0;
+                    switch (road.road) {
+                    case Road::ExportToPdf:
+                        WhenModal<QFileDialog>([this, file](QFileDialog* dialog) {
+                            m_clock.printing(true);
+                            dialog->selectFile(file);
+                            QMetaObject::invokeMethod(dialog, "accept");
+                        });
+                        outputs.exportToPdfFile();
+                        break;
+                    case Road::Print:
+                        testsupport::WhenPrintDialogPrintsTo(file, [this](QPrintDialog*) { m_clock.printing(true); });
+                        outputs.print();
+                        break;
+                    case Road::PrintFromPreview:
+                        // The preview's own pages are printed as it opens.
+                        m_clock.printing(true);
+                        WhenModal<QPrintPreviewDialog>([this, file, &previewPages](QPrintPreviewDialog* preview) {
+                            const auto* pages = preview->findChild<QPrintPreviewWidget*>();
+                            previewPages = pages ? pages->pageCount() : -1;
+                            testsupport::WhenPrintDialogPrintsTo(file,
+                                                                 [this](QPrintDialog*) { m_clock.printing(true); });
+                            for (QAction* action : preview->findChildren<QAction*>()) {
+                                if (action->text() == QStringLiteral("Print")) {
+                                    action->trigger();
+                                    return;
+                                }
+                            }
+                            ADD_FAILURE() << "the preview has no Print action";
+                            preview->reject();
+                        });
+                        outputs.printPreview();
+                        break;
+                    }
+                    m_clock.printing(false);
+                    QFile written(file);
+                    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+                    std::vector<QString> pages = PdfPageWords(written.readAll());
+                    ASSERT_FALSE(pages.empty());
+                    // Each page ends with its number, from the first.
+                    QString words;
+                    for (std::size_t page = 0; page < pages.size(); ++page) {
+                        const QString number = QString::number(page + 1);
+                        EXPECT_TRUE(pages[page].endsWith(number)) << page << ": " << pages[page].toStdString();
+                        pages[page].chop(number.size());
+                        words += pages[page];
+                    }
+                    // The page whole, each word once, rich or plain.
+                    EXPECT_EQ(words, PrintedWords()) << pages.size() << " pages";
+                    // The clock read the end of each page but the last of a
+                    // timed print (a print from the preview is its second):
+                    // within, the file's pages are the rich print's, each
+                    // timed; past, no rich page was painted after the one
+                    // that ran over, and the file holds the text plain alone,
+                    // on fewer sheets than the page rich.
+                    const int prints = road.road == Road::PrintFromPreview ? 2 : 1;
+                    const int pagesEnded = m_clock.pagesEnded() - pagesBefore;
+                    if (overrun.over) {
+                        EXPECT_EQ(pagesEnded, prints * overrun.page);
+                        EXPECT_LT(pages.size(), richSheets);
+                    } else {
+                        EXPECT_EQ(pagesEnded, prints * int(pages.size() - 1));
+                        richSheets = pages.size();
+                    }
+                    if (road.road == Road::PrintFromPreview) {
+                        EXPECT_EQ(previewPages, int(pages.size()));
+                    }
+                }();
+            }
+        }
+    }
+}
+
+// A print of the selection prints the selection alone, timed alike: rich
+// within its allowance, its text plain alone past it, whole.
+TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 firstPageCost;
+        bool over;
+    };
+    const Case cases[] = {
+        {"within the allowance", PageProof::WholeAllowance, false},
+        {"the first page over", PageProof::WholeAllowance + 1, true},
+    };
+    ProofSeams seams;
+    seams.clock = m_clock.clock();
+    // The sheets of the selection rich, from the case within the allowance.
+    std::size_t richSheets = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::DialogGuard guard;
+        guard.allow<QPrintDialog>();
+        ReadingPane pane;
+        AbstractTextReader& widget = pane.widget();
+        widget.resize(400, 300);
+        ASSERT_TRUE(pane.show(seams));
+        // From the start of line 5 to the end of line 35.
+        const QString text = widget.toPlainText();
+        QTextCursor selected(widget.document());
+        selected.setPosition(text.indexOf(QStringLiteral("Line 5 ")));
+        selected.setPosition(text.indexOf(QStringLiteral("Line 36 ")) - 1, QTextCursor::KeepAnchor);
+        widget.setTextCursor(selected);
+        QAction exportToPdf(QStringLiteral("Export to PDF"));
+        TextOutputs outputs(&exportToPdf, [] { return QStringLiteral("Report"); });
+        outputs.setReader(&widget);
+        const QString file = path("selection.pdf");
+        QFile::remove(file);
+        m_clock.costs(1, c.firstPageCost);
+        const int pagesBefore = m_clock.pagesEnded();
+        testsupport::WhenPrintDialogPrintsTo(file, [this](QPrintDialog* dialog) {
+            auto* selection = dialog->findChild<QRadioButton*>(QStringLiteral("printSelection"));
+            ASSERT_NE(selection, nullptr);
+            selection->setChecked(true);
+            m_clock.printing(true);
+        });
+        outputs.print();
+        m_clock.printing(false);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        std::vector<QString> pages = PdfPageWords(written.readAll());
+        ASSERT_FALSE(pages.empty());
+        QString words;
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            const QString number = QString::number(page + 1);
+            EXPECT_TRUE(pages[page].endsWith(number)) << page << ": " << pages[page].toStdString();
+            pages[page].chop(number.size());
+            words += pages[page];
+        }
+        EXPECT_EQ(words, PrintedLines(5, 35)) << pages.size() << " pages";
+        const int pagesEnded = m_clock.pagesEnded() - pagesBefore;
+        if (c.over) {
+            EXPECT_EQ(pagesEnded, 1);
+            EXPECT_LT(pages.size(), richSheets);
+        } else {
+            EXPECT_EQ(pagesEnded, int(pages.size() - 1));
+            richSheets = pages.size();
+        }
+    }
+}
+
+}  // namespace
