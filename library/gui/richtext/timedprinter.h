@@ -24,12 +24,15 @@ public:
 
     // Times the pages printed from now on by `clock`.
     void time(ProofSeams::Clock clock);
-    // Ends the timing; whether a page ran past its allowance.
+    // Ends the timing; whether a page ran past its allowance, the last
+    // printed among them.
     bool overran();
 
     bool newPage() override;
 
 private:
+    bool pageRanPast() const;
+
     bool m_timed = false;
     ProofSeams::Clock m_clock;
     qint64 m_pageBegan = 0;

@@ -376,10 +376,14 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
         bool over;
     };
     // The page rich takes three sheets: the later page over is not the last.
+    // The last one (page 0: the last sheet of the row within the allowance)
+    // is judged after it is painted too: a preview paints its pages again
+    // each time it shows them.
     const Overrun overruns[] = {
         {"within the allowance", 1, PageProof::WholeAllowance, false},
         {"the first page over", 1, PageProof::WholeAllowance + 1, true},
         {"a later page over", 2, PageProof::WindowStepAllowance + 1, true},
+        {"the last page over", 0, PageProof::WindowStepAllowance + 1, true},
     };
     ProofSeams seams;
     seams.clock = m_clock.clock();
@@ -404,7 +408,9 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     outputs.setReader(&widget);
                     const QString file = path("printed.pdf");
                     QFile::remove(file);
-                    m_clock.costs(overrun.page, overrun.cost);
+                    const int costlyPage = overrun.page > 0 ? overrun.page : int(richSheets);
+                    ASSERT_GT(costlyPage, 0);
+                    m_clock.costs(costlyPage, overrun.cost);
                     const int pagesBefore = m_clock.pagesEnded();
                     int previewPages = 0;
                     switch (road.road) {
@@ -455,8 +461,8 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     }
                     // The page whole, each word once, rich or plain.
                     EXPECT_EQ(words, PrintedWords()) << pages.size() << " pages";
-                    // The clock read the end of each page but the last of a
-                    // timed print (a print from the preview is its second):
+                    // The clock read the end of each page of a timed print
+                    // (a print from the preview is its second):
                     // within, the file's pages are the rich print's, each
                     // timed; past, no rich page was painted after the one
                     // that ran over, and the file holds the text plain alone,
@@ -464,10 +470,10 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     const int prints = road.road == Road::PrintFromPreview ? 2 : 1;
                     const int pagesEnded = m_clock.pagesEnded() - pagesBefore;
                     if (overrun.over) {
-                        EXPECT_EQ(pagesEnded, prints * overrun.page);
+                        EXPECT_EQ(pagesEnded, prints * costlyPage);
                         EXPECT_LT(pages.size(), richSheets);
                     } else {
-                        EXPECT_EQ(pagesEnded, prints * int(pages.size() - 1));
+                        EXPECT_EQ(pagesEnded, prints * int(pages.size()));
                         richSheets = pages.size();
                     }
                     if (road.road == Road::PrintFromPreview) {
@@ -543,7 +549,7 @@ TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
             EXPECT_EQ(pagesEnded, 1);
             EXPECT_LT(pages.size(), richSheets);
         } else {
-            EXPECT_EQ(pagesEnded, int(pages.size() - 1));
+            EXPECT_EQ(pagesEnded, int(pages.size()));
             richSheets = pages.size();
         }
     }
