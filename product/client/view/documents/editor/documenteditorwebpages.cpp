@@ -7,6 +7,7 @@
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -137,12 +138,11 @@ void DocumentEditorWebPages::edit(const Url& url)
         m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notChanged, pages.failureText());
         return;
     }
-    const auto held =
-        std::find_if(pages->document_webpage().begin(), pages->document_webpage().end(),
-                     [&url](const zarv::data::DocumentWebpage& page) {
-                         return Url(QString::fromStdString(page.document_webpage_url())).toString() == url.toString();
-                     });
-    if (held == pages->document_webpage().end()) {
+    const zarv::data::DocumentWebpage* const held =
+        ListedRecordIn(pages->document_webpage(), [&url](const zarv::data::DocumentWebpage& page) {
+            return Url(QString::fromStdString(page.document_webpage_url())).toString() == url.toString();
+        });
+    if (!held) {
         m_heldPages.remove(url.toString());
         showHeldPages();
         m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notChanged,
