@@ -381,6 +381,91 @@ INSTANTIATE_TEST_SUITE_P(Lookups,
                          ::testing::ValuesIn(LostRevisions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The history the revision dock lists, as the server answers its read (the
+// major and minor opcodes of the history's read: a revision's own reads are
+// not touched). An answered history, empty or not, is listed as answered;
+// one that could not be had is no empty history: the dock closes, the body
+// comes back, and the failure line says why, once.
+struct HistoryRead
+{
+    const char* name;
+    std::vector<std::string> faults;
+    // The rows listed; none when the dock closed.
+    int rows;
+    const char* line;
+};
+
+void PrintTo(const HistoryRead& read, std::ostream* out)
+{
+    *out << read.name;
+}
+
+const HistoryRead HistoryReads[] = {
+    {"Answered", {}, 3, ""},
+    {"AnsweredEmpty", {"no-records@37/-52"}, 0, ""},
+    {"Refused", {"refuse-sqlc=42501@37/-52"}, -1, "The server refused the request (code 42501)."},
+    {"NeverAnswered", {"no-reply@37/-52"}, -1, "No reply from the server."},
+    {"Unreadable", {"unreadable-reply@37/-52"}, -1, "The server's reply could not be read."},
+};
+
+class DocumentEditorRevisionHistoryTest : public DocumentEditorDocksTest,
+                                          public ::testing::WithParamInterface<HistoryRead>
+{
+protected:
+    DocumentEditorRevisionHistoryTest()
+        : DocumentEditorDocksTest(GetParam().faults)
+    {}
+};
+
+TEST_P(DocumentEditorRevisionHistoryTest, IsListedAsAnsweredOrTheDockClosesWithWhy)
+{
+    const HistoryRead& read = GetParam();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
+    editor->show();
+    const std::string controls = SaveAndEditControlsEnabled(*editor);
+    MessageBoxes boxes;
+    QAction* const shown = editor->revisionHistoryDockWidget()->toggleViewAction();
+    shown->trigger();
+    EXPECT_EQ(editor->failureLine(), QString::fromLatin1(read.line));
+    EXPECT_TRUE(boxes.shown().empty());
+    const QListWidget& list = *editor->revisionHistoryListWidget();
+    if (read.rows >= 0) {
+        EXPECT_TRUE(shown->isChecked());
+        EXPECT_TRUE(editor->revisionHistoryDockWidget()->isVisible());
+        EXPECT_EQ(list.count(), read.rows);
+        EXPECT_NE(TextEditorOf(*editor).document(), editor->textDocument());
+        return;
+    }
+    EXPECT_FALSE(shown->isChecked());
+    EXPECT_FALSE(editor->revisionHistoryDockWidget()->isVisible());
+    EXPECT_EQ(list.count(), 0);
+    // The body is back, under the record's own rights.
+    EXPECT_EQ(TextEditorOf(*editor).document(), editor->textDocument());
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan"));
+    EXPECT_EQ(SaveAndEditControlsEnabled(*editor), controls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads,
+                         DocumentEditorRevisionHistoryTest,
+                         ::testing::ValuesIn(HistoryReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A history reply that does not parse, handed to the window, is no empty
+// history either.
+TEST_F(DocumentEditorDocksTest, AnUnreadableHistoryHandedToTheWindowClosesTheDock)
+{
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
+    editor->show();
+    QAction* const shown = editor->revisionHistoryDockWidget()->toggleViewAction();
+    shown->trigger();
+    ASSERT_EQ(editor->revisionHistoryListWidget()->count(), 3);
+    const_cast<QListWidget*>(editor->revisionHistoryListWidget())->clear();
+    editor->selectDocumentRevisionsHandler("\xff\xff not a reply");
+    EXPECT_FALSE(shown->isChecked());
+    EXPECT_EQ(TextEditorOf(*editor).document(), editor->textDocument());
+    EXPECT_EQ(editor->failureLine(), QStringLiteral("The server's reply could not be read."));
+}
+
 // Revisions that began before 1970 are listed in local time like the others.
 TEST_F(DocumentEditorDocksTest, RevisionsBefore1970ShowInLocalTime)
 {
