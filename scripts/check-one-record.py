@@ -16,13 +16,14 @@ whose class's name ends in "Reply"; its list is a repeated field, read by
 its accessor (`reply.document(0)`, `reply.mutable_document(0)`) or through
 the list (`reply.document().Get(0)`, `Mutable(0)`, `[0]`), at an index
 that the compiler evaluates to 0. Nor is a reply's list searched for one
-record by hand (a loop over it, or std::find_if, that leaves at a record
-found equal to what is asked, as a lookup by id once told two records of
-the id, or one of another id, as the record or as deleted elsewhere):
-OneRecord::ReadId and ListedRecordIn decide that, also for a list handed
-to a function of the file that searches it. Calls are read by libclang with the
-build's flags (scripts/clangsource.py); a candidate that is not parsed
-fails. The test server is not the client and is not read.
+record by hand (a loop over it that leaves at the first record a
+condition of it picks, or std::find_if or any_of with a predicate of the
+record), as a lookup by id once told two records of the id, or one of
+another id, as the record or as deleted elsewhere: OneRecord::ReadId and
+ListedRecordIn decide that, also for a list handed to a function of the
+file that searches it. Calls are read by libclang with the build's flags
+(scripts/clangsource.py); a candidate that is not parsed fails. The test
+server is not the client and is not read.
 
     scripts/check-one-record.py [source-dir] [build-dir]
 """
@@ -40,8 +41,8 @@ ROOTS = ("library", "product")
 LEFT_OUT = ("product/testserver/",)
 SHARED = "library/gui/framework/onerecord.h"
 # A file that names a reply and spells a 0 (an index, or a constant that
-# holds one), an index operator, a list's read or a comparison.
-CANDIDATE = re.compile(r"\b0\b|\[|\bGet\s*\(|\bMutable\s*\(|==")
+# holds one), an index operator, a list's read, a loop or a search.
+CANDIDATE = re.compile(r"\b0\b|\[|\bGet\s*\(|\bMutable\s*\(|\bfor\s*\(|\bfind_if|\bany_of")
 SEARCHES = ("find_if", "find_if_not", "any_of")
 REPLY = re.compile(r"Reply\b")
 LISTS = ("RepeatedPtrField", "RepeatedField")
@@ -122,52 +123,19 @@ def reaches_reply(expression, seen=None):
     return False
 
 
-def operator_of(cursor):
-    """The spelling of a binary operator's operator."""
-    children = list(cursor.get_children())
-    if len(children) != 2:
-        return None
-    end = children[0].extent.end.offset
-    for token in cursor.get_tokens():
-        if token.extent.start.offset >= end:
-            return token.spelling
-    return None
-
-
 def refers_to(expression, declaration):
     return any(cursor.kind.name == "DECL_REF_EXPR" and cursor.referenced is not None
                and cursor.referenced.hash == declaration.hash for cursor in clangsource.walk(expression))
 
 
-def is_equality_call(cursor):
-    """An operator== called: a class's, or in a template one that the
-    compiler resolves when it is instantiated."""
-    return cursor.spelling == "operator==" or any(
-        child.kind.name in ("OVERLOADED_DECL_REF", "DECL_REF_EXPR") and child.spelling == "operator=="
-        for child in clangsource.walk(cursor) if child.kind.name != "CALL_EXPR")
-
-
-def compares_with(expression, declaration):
-    """Whether the expression holds an == one of whose sides reads the
-    declaration (the record a search looks at)."""
-    for cursor in clangsource.walk(expression):
-        if cursor.kind.name == "BINARY_OPERATOR" and operator_of(cursor) == "==":
-            if any(refers_to(side, declaration) for side in cursor.get_children()):
-                return True
-        elif cursor.kind.name == "CALL_EXPR" and is_equality_call(cursor):
-            if refers_to(cursor, declaration):
-                return True
-    return False
-
-
 def leaves_on_match(body, record):
     """Whether the loop's body leaves it (return, break) under a condition
-    that compares the record."""
+    that reads the record (compares it, or asks a predicate of it)."""
     for cursor in clangsource.walk(body):
         if cursor.kind.name != "IF_STMT":
             continue
         children = list(cursor.get_children())
-        if len(children) < 2 or not compares_with(children[0], record):
+        if len(children) < 2 or not refers_to(children[0], record):
             continue
         if any(each.kind.name in ("RETURN_STMT", "BREAK_STMT") for each in clangsource.walk(children[1])):
             return True
@@ -222,7 +190,7 @@ def searches(cursors, calls):
             if len(arguments) < 3 or not lambdas:
                 continue
             parameters = [each for each in lambdas[0].get_children() if each.kind.name == "PARM_DECL"]
-            if parameters and compares_with(lambdas[0], parameters[0]) \
+            if parameters and refers_to(lambdas[0], parameters[0]) \
                     and searched_list(arguments[0], calls):
                 found.append((cursor.location.line, cursor.location.column,
                               f"a reply's list searched for one record by {cursor.spelling}"))
