@@ -755,6 +755,58 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
     EXPECT_EQ(editor->statusBar()->currentMessage(), WebpageNoReply);
 }
 
+// The pages the URL dock lists at its first showing, as the server answers
+// their read: listed as answered, empty or not; a read not done is no empty
+// list: the dock closes and the failure line says why, once.
+struct PagesRead
+{
+    const char* name;
+    std::vector<std::string> faults;
+    // The pages listed; none when the dock closed.
+    std::optional<QStringList> pages;
+    const char* line;
+};
+
+void PrintTo(const PagesRead& read, std::ostream* out)
+{
+    *out << read.name;
+}
+
+const PagesRead PagesReads[] = {
+    {"Answered", {}, QStringList{Plan}, ""},
+    {"AnsweredEmpty", {"no-records@38"}, QStringList(), ""},
+    {"Refused", {"refuse-sqlc=42501@38"}, std::nullopt, "The server refused the request (code 42501)."},
+    {"NeverAnswered", {"no-reply@38"}, std::nullopt, "No reply from the server."},
+    {"Unreadable", {"unreadable-reply@38"}, std::nullopt, "The server's reply could not be read."},
+};
+
+class DocumentEditorPagesReadTest : public DocumentEditorDocksTest, public ::testing::WithParamInterface<PagesRead>
+{
+protected:
+    DocumentEditorPagesReadTest()
+        : DocumentEditorDocksTest(GetParam().faults)
+    {}
+};
+
+TEST_P(DocumentEditorPagesReadTest, AreListedAsAnsweredOrTheDockClosesWithWhy)
+{
+    const PagesRead& read = GetParam();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
+    editor->show();
+    MessageBoxes boxes;
+    QAction* const shown = editor->urlDockWidget()->toggleViewAction();
+    shown->trigger();
+    EXPECT_EQ(editor->failureLine(), QString::fromLatin1(read.line));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(shown->isChecked(), read.pages.has_value());
+    EXPECT_EQ(editor->urlDockWidget()->isVisible(), read.pages.has_value());
+    EXPECT_EQ(ListedPages(*editor), read.pages.value_or(QStringList()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, DocumentEditorPagesReadTest, ::testing::ValuesIn(PagesReads), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 // Hides the dock when it shows, and shows it: it reads its list again.
 void ShowDockAgain(QDockWidget* dock)
 {

@@ -828,9 +828,11 @@ void DocumentEditorView::toggleUrlAttachments(bool checked)
 void DocumentEditorView::selectDocumentUrlsHandler(const std::string& reply)
 {
     zarv::data::SelectDocumentWebpageReply pages;
-    if (pages.ParseFromString(reply)) {
-        m_webpages.list(pages);
+    if (!pages.ParseFromString(reply)) {
+        m_webpages.notRead(ReplyVerdict::Unparsed(common::NoEr, common::NoEr));
+        return;
     }
+    m_webpages.list(pages);
 }
 
 void DocumentEditorView::loadUrl(const Url& url)

@@ -23,6 +23,7 @@
 #include "selectdocumentwebpagerequest3.pb.h"
 #include "updatedocumentwebpagerequest3.pb.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
@@ -54,14 +55,31 @@ void DocumentEditorWebPages::load()
     zarv::data::SelectDocumentWebpageRequest request;
     request.set_document_webpage_document_id(documentId());
     const auto pages = ServerCall(common::SelectDocumentWebpage).call<zarv::data::SelectDocumentWebpageReply>(request);
-    m_window.tellOutcome(pages.verdict());
-    if (pages) {
-        list(*pages);
+    if (!pages) {
+        notRead(pages.verdict());
+        return;
     }
+    m_window.outcomeAccepted();
+    list(*pages);
+}
+
+void DocumentEditorWebPages::notRead(const ReplyVerdict& verdict)
+{
+    // Pages never read are no empty list: the dock closes. Pages read before
+    // stay listed as last known.
+    if (!m_listed) {
+        QAction* const shown = m_dock.toggleViewAction();
+        if (shown->isChecked()) {
+            shown->setChecked(false);
+        }
+        m_dock.hide();
+    }
+    m_window.tellOutcome(verdict);
 }
 
 void DocumentEditorWebPages::list(const zarv::data::SelectDocumentWebpageReply& pages)
 {
+    m_listed = true;
     m_heldPages.clear();
     for (const zarv::data::DocumentWebpage& page : pages.document_webpage()) {
         Url url(QString::fromStdString(page.document_webpage_url()));
