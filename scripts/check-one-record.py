@@ -15,9 +15,15 @@ A reply is a generated record (derived from google::protobuf::Message)
 whose class's name ends in "Reply"; its list is a repeated field, read by
 its accessor (`reply.document(0)`, `reply.mutable_document(0)`) or through
 the list (`reply.document().Get(0)`, `Mutable(0)`, `[0]`), at an index
-that the compiler evaluates to 0. Calls are read by libclang with the
-build's flags (scripts/clangsource.py); a candidate that is not parsed
-fails. The test server is not the client and is not read.
+that the compiler evaluates to 0. Nor is a reply's list searched for one
+record by hand (a loop over it that leaves at the first record a
+condition of it picks, or std::find_if or any_of with a predicate of the
+record), as a lookup by id once told two records of the id, or one of
+another id, as the record or as deleted elsewhere: OneRecord::ReadId and
+ListedRecordIn decide that, also for a list handed to a function of the
+file that searches it. Calls are read by libclang with the build's flags
+(scripts/clangsource.py); a candidate that is not parsed fails. The test
+server is not the client and is not read.
 
     scripts/check-one-record.py [source-dir] [build-dir]
 """
@@ -35,8 +41,9 @@ ROOTS = ("library", "product")
 LEFT_OUT = ("product/testserver/",)
 SHARED = "library/gui/framework/onerecord.h"
 # A file that names a reply and spells a 0 (an index, or a constant that
-# holds one), an index operator or a list's read.
-CANDIDATE = re.compile(r"\b0\b|\[|\bGet\s*\(|\bMutable\s*\(")
+# holds one), an index operator, a list's read, a loop or a search.
+CANDIDATE = re.compile(r"\b0\b|\[|\bGet\s*\(|\bMutable\s*\(|\bfor\s*\(|\bfind_if|\bany_of")
+SEARCHES = ("find_if", "find_if_not", "any_of")
 REPLY = re.compile(r"Reply\b")
 LISTS = ("RepeatedPtrField", "RepeatedField")
 LIST_READS = ("Get", "Mutable", "operator[]", "at")
@@ -116,11 +123,88 @@ def reaches_reply(expression, seen=None):
     return False
 
 
-def first_record_reads(path, flags):
-    """(line, column, what) of each read of a reply's list at index 0."""
-    unit = clangsource.parse(path, flags)
+def refers_to(expression, declaration):
+    return any(cursor.kind.name == "DECL_REF_EXPR" and cursor.referenced is not None
+               and cursor.referenced.hash == declaration.hash for cursor in clangsource.walk(expression))
+
+
+def leaves_on_match(body, record):
+    """Whether the loop's body leaves it (return, break) under a condition
+    that reads the record (compares it, or asks a predicate of it)."""
+    for cursor in clangsource.walk(body):
+        if cursor.kind.name != "IF_STMT":
+            continue
+        children = list(cursor.get_children())
+        if len(children) < 2 or not refers_to(children[0], record):
+            continue
+        if any(each.kind.name in ("RETURN_STMT", "BREAK_STMT") for each in clangsource.walk(children[1])):
+            return True
+    return False
+
+
+def handed_a_reply(function, parameter, calls):
+    """Whether a call of the file hands the function's parameter a reply's
+    list."""
+    parameters = [each for each in function.get_children() if each.kind.name == "PARM_DECL"]
+    if parameter.hash not in [each.hash for each in parameters]:
+        return False
+    index = [each.hash for each in parameters].index(parameter.hash)
+    for call in calls:
+        if call.spelling != function.spelling:
+            continue
+        arguments = list(call.get_arguments())
+        if index < len(arguments) and reaches_reply(arguments[index]):
+            return True
+    return False
+
+
+def searched_list(range_expression, calls):
+    """Whether the list a search walks is a reply's: read there, or the
+    parameter of a function of the file that a call hands one."""
+    if reaches_reply(range_expression):
+        return True
+    for cursor in clangsource.walk(range_expression):
+        if cursor.kind.name == "DECL_REF_EXPR" and cursor.referenced is not None \
+                and cursor.referenced.kind.name == "PARM_DECL":
+            function = cursor.referenced.semantic_parent
+            if function is not None and handed_a_reply(function, cursor.referenced, calls):
+                return True
+    return False
+
+
+def searches(cursors, calls):
+    """(line, column, what) of each search of a reply's list for one record."""
     found = []
-    for cursor in clangsource.walk_file(unit, path):
+    for cursor in cursors:
+        if cursor.kind.name == "CXX_FOR_RANGE_STMT":
+            children = list(cursor.get_children())
+            record = next((each for each in children if each.kind.name == "VAR_DECL"), None)
+            if record is None or len(children) < 3:
+                continue
+            if leaves_on_match(children[-1], record) and searched_list(children[-2], calls):
+                found.append((cursor.location.line, cursor.location.column, "a reply's list searched for one record"))
+        elif cursor.kind.name == "CALL_EXPR" and cursor.spelling in SEARCHES:
+            arguments = list(cursor.get_arguments())
+            lambdas = [each for argument in arguments for each in clangsource.walk(argument)
+                       if each.kind.name == "LAMBDA_EXPR"]
+            if len(arguments) < 3 or not lambdas:
+                continue
+            parameters = [each for each in lambdas[0].get_children() if each.kind.name == "PARM_DECL"]
+            if parameters and refers_to(lambdas[0], parameters[0]) \
+                    and searched_list(arguments[0], calls):
+                found.append((cursor.location.line, cursor.location.column,
+                              f"a reply's list searched for one record by {cursor.spelling}"))
+    return found
+
+
+def first_record_reads(path, flags):
+    """(line, column, what) of each read of a reply's list at index 0, and
+    of each search of one for one record."""
+    unit = clangsource.parse(path, flags)
+    cursors = list(clangsource.walk_file(unit, path))
+    calls = [each for each in cursors if each.kind.name == "CALL_EXPR"]
+    found = searches(cursors, calls)
+    for cursor in cursors:
         if cursor.kind.name != "CALL_EXPR":
             continue
         method = cursor.referenced
@@ -163,9 +247,10 @@ def main(argv):
                     failures.append(f"{relative}: not parsed: {what}")
                 else:
                     failures.append(f"{relative}:{line}: {what}")
-    return clangsource.verdict(failures, "a reply's list is read at its first record only by OneRecord "
-                                         "(library/gui/framework/onerecord.h): it gives the one record a lookup "
-                                         "answers, or why there is none, never an empty record in its place")
+    return clangsource.verdict(failures, "a reply's list is read at its first record, or searched for one record, "
+                                         "only by OneRecord (library/gui/framework/onerecord.h): it gives the one "
+                                         "record a lookup answers, or why there is none, never an empty record in "
+                                         "its place")
 
 
 if __name__ == "__main__":

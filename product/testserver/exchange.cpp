@@ -1,5 +1,7 @@
 #include "product/testserver/exchange.h"
 
+#include "library/common/codes.h"
+#include "product/testserver/faults.h"
 #include "product/testserver/operations.h"
 #include "product/testserver/requestlog.h"
 
@@ -25,7 +27,7 @@ Frame ReplyFrame(const FrameHeader& requestHeader, const Answer& answer, const S
 
 }  // namespace
 
-Frame Exchange(ServerState& state, const Frame& request, const Answer* instead, RequestLog* log)
+Frame Exchange(ServerState& state, const Frame& request, const Answer* instead, RequestLog* log, bool twiceRecords)
 {
     const int majorOpcode = static_cast<int>(request.header.majorOpcode);
     const Operation* operation = FindOperation(majorOpcode);
@@ -48,7 +50,11 @@ Frame Exchange(ServerState& state, const Frame& request, const Answer* instead, 
     if (log) {
         log->record(call.majorOpcode, call.minorOpcode, call.payload);
     }
-    return ReplyFrame(request.header, instead ? *instead : operation->handler(state, call), key);
+    Answer answer = instead ? *instead : operation->handler(state, call);
+    if (twiceRecords && !instead && operation->reply && answer.majorErcode == common::NoEr) {
+        answer.payload = TwiceListed(operation->reply(), answer.payload);
+    }
+    return ReplyFrame(request.header, answer, key);
 }
 
 }  // namespace testserver

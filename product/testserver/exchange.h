@@ -15,8 +15,13 @@ namespace testserver {
 //
 // `instead`, when given, is answered in place of the operation's own answer
 // (a refusal fault: the operation does not run); `log`, when given, records
-// every request that reaches an operation.
+// every request that reaches an operation; `twiceRecords` lists each record
+// of the operation's accepted reply twice (the fault twice-records).
 class RequestLog;
-Frame Exchange(ServerState& state, const Frame& request, const Answer* instead = nullptr, RequestLog* log = nullptr);
+Frame Exchange(ServerState& state,
+               const Frame& request,
+               const Answer* instead = nullptr,
+               RequestLog* log = nullptr,
+               bool twiceRecords = false);
 
 }  // namespace testserver

@@ -115,6 +115,7 @@ const Mode Modes[] = {
     {"refuse-codes-alone", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodesAlone); }},
     {"unreadable-reply", false, [](Faults& f, const std::string&) { return f.unreadableReply = true; }},
     {"no-records", false, [](Faults& f, const std::string&) { return f.noRecords = true; }},
+    {"twice-records", false, [](Faults& f, const std::string&) { return f.twiceRecords = true; }},
 };
 
 // The payload of a refusal in the reply's own kind: its diagnostic record,
@@ -242,6 +243,27 @@ std::optional<std::pair<std::pair<int, int>, std::string>> Faults::refusal(const
         return std::make_pair(std::make_pair(0, 0), DiagnosticsOnly(kind, std::string()));
     }
     return std::nullopt;
+}
+
+std::string TwiceListed(const google::protobuf::Message& kind, const std::string& payload)
+{
+    const std::unique_ptr<google::protobuf::Message> reply(kind.New());
+    if (!reply->ParseFromString(payload)) {
+        return payload;
+    }
+    const google::protobuf::Reflection& fields = *reply->GetReflection();
+    const google::protobuf::Descriptor& type = *reply->GetDescriptor();
+    for (int index = 0; index < type.field_count(); ++index) {
+        const google::protobuf::FieldDescriptor* field = type.field(index);
+        if (!field->is_repeated() || field->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
+            continue;
+        }
+        const int listed = fields.FieldSize(*reply, field);
+        for (int each = 0; each < listed; ++each) {
+            fields.AddMessage(reply.get(), field)->CopyFrom(fields.GetRepeatedMessage(*reply, field, each));
+        }
+    }
+    return reply->SerializeAsString();
 }
 
 std::string Faults::shape(Frame reply) const

@@ -56,6 +56,9 @@ struct Faults
     // no-records: the operation is not run, and its reply is accepted and
     // holds no record, as a lookup of a record that another session deleted.
     bool noRecords = false;
+    // twice-records: the operation runs, and its accepted reply lists each
+    // record of its lists twice, as a lookup of one record answered with two.
+    bool twiceRecords = false;
     // Modes written "mode@M": they apply only to the replies of major opcode
     // M; "mode@M/m" only to those of major opcode M and minor opcode m (a
     // window's read that another part of the client answers, not the
@@ -94,6 +97,10 @@ struct Faults
     // no-reply and hang are the caller's.
     std::string shape(Frame reply) const;
 };
+
+// The payload of a reply of the kind with each record of its lists twice
+// (twice-records); the payload as it is when it does not parse.
+std::string TwiceListed(const google::protobuf::Message& kind, const std::string& payload);
 
 // The plain body block that plain-body adds.
 inline constexpr char PlainBodyText[] = "unauthenticated plain body";

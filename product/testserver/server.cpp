@@ -160,7 +160,7 @@ bool Server::serve(int connection)
             WaitForClose(connection);
             return true;
         }
-        const Frame reply = Exchange(m_state, request, refusal ? &*refusal : nullptr, m_log);
+        const Frame reply = Exchange(m_state, request, refusal ? &*refusal : nullptr, m_log, faults.twiceRecords);
         std::fprintf(stderr, "request %d/%d session %d: reply %d/%d, %zu code bytes\n",
                      static_cast<int>(request.header.majorOpcode), static_cast<int>(request.header.minorOpcode),
                      static_cast<int>(request.header.sessionId), static_cast<int>(reply.header.majorErcode),

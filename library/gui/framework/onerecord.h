@@ -19,8 +19,15 @@ enum class OneRecordFound
     // The server holds no such record: another session deleted it.
     None,
     // The reply names no one record: it cannot be read as the answer.
-    Several
+    Several,
+    // The reply's one record is not the one looked up (another id): it
+    // cannot be read as the answer either.
+    Another
 };
+
+// Whether a record is the one a lookup asked for (its id is the one asked).
+template <typename Record>
+using AskedRecord = bool (*)(const Record& record, int id);
 
 template <typename Records>
 OneRecordFound OneRecordFoundIn(const Records& records)
@@ -35,6 +42,15 @@ OneRecordFound OneRecordFoundIn(const Records& records)
     }
 }
 
+// As above, for a lookup by id: a list of one record of another id names no
+// record the lookup asked for.
+template <typename Records, typename Record>
+OneRecordFound OneRecordFoundIn(const Records& records, AskedRecord<Record> isAsked, int id)
+{
+    const OneRecordFound found = OneRecordFoundIn(records);
+    return found == OneRecordFound::One && !isAsked(records.Get(0), id) ? OneRecordFound::Another : found;
+}
+
 // The one record of a reply's list; null when the list holds none or
 // several. The only place that reads a reply's list at its first record
 // (the ctest `check-one-record`).
@@ -42,6 +58,22 @@ template <typename Records>
 auto OneRecordIn(const Records& records) -> decltype(&records.Get(0))
 {
     return records.size() == 1 ? &records.Get(0) : nullptr;
+}
+
+// The record that a listing lists among others and `isIt` picks (the row of
+// the session's user, a page of one address): a listing is no lookup of one
+// record, whose answer is a list of exactly one (OneRecord). Null when the
+// listing holds none. With OneRecord the only search of a reply's list for
+// one record (the ctest `check-one-record`).
+template <typename Records, typename IsIt>
+auto ListedRecordIn(const Records& records, IsIt isIt) -> decltype(&records.Get(0))
+{
+    for (const auto& record : records) {
+        if (isIt(record)) {
+            return &record;
+        }
+    }
+    return nullptr;
 }
 
 // What a synchronous lookup of one record gave: the record, or why there is
@@ -65,9 +97,19 @@ public:
     static OneRecord Of(const Records& records,
                         ReplyVerdict verdict = ReplyVerdict::FromCodes(common::NoEr, common::NoEr))
     {
-        const OneRecordFound found = OneRecordFoundIn(records);
-        const auto* record = OneRecordIn(records);
-        return OneRecord(found, record ? std::optional<Record>(*record) : std::nullopt, std::move(verdict));
+        return Found(OneRecordFoundIn(records), records, std::move(verdict));
+    }
+
+    // The record of an accepted reply's list to a lookup of the record of
+    // `id`: a record of another id in its place is no record the lookup
+    // can take (another()).
+    template <typename Records>
+    static OneRecord OfId(const Records& records,
+                          AskedRecord<Record> isAsked,
+                          int id,
+                          ReplyVerdict verdict = ReplyVerdict::FromCodes(common::NoEr, common::NoEr))
+    {
+        return Found(OneRecordFoundIn(records, isAsked, id), records, std::move(verdict));
     }
 
     // The record of the list `field` of a call's reply; none, with the call's
@@ -81,6 +123,20 @@ public:
         return Of(((*result).*field)(), result.verdict());
     }
 
+    // As Read, for a lookup of the record of `id`, which `isAsked` tells
+    // apart.
+    template <typename Reply, typename Records>
+    static OneRecord ReadId(const ServerResult<Reply>& result,
+                            const Records& (Reply::*field)() const,
+                            AskedRecord<Record> isAsked,
+                            int id)
+    {
+        if (!result || !result.accepted()) {
+            return OneRecord(std::nullopt, std::nullopt, result.verdict());
+        }
+        return OfId(((*result).*field)(), isAsked, id, result.verdict());
+    }
+
     explicit operator bool() const { return m_record.has_value(); }
     const Record& operator*() const { return *m_record; }
     const Record* operator->() const { return &*m_record; }
@@ -91,16 +147,28 @@ public:
     bool gone() const { return m_found == OneRecordFound::None; }
     // The reply named several records.
     bool several() const { return m_found == OneRecordFound::Several; }
+    // The reply named one record, not the one looked up.
+    bool another() const { return m_found == OneRecordFound::Another; }
 
-    // The lookup's verdict; for a reply that named several records, that it
-    // could not be read as the answer.
-    ReplyVerdict verdict() const { return several() ? ReplyVerdict::Unparsed(common::NoEr, common::NoEr) : m_verdict; }
+    // The lookup's verdict; for a reply that named several records, or
+    // another than the one asked, that it could not be read as the answer.
+    ReplyVerdict verdict() const
+    {
+        return several() || another() ? ReplyVerdict::Unparsed(common::NoEr, common::NoEr) : m_verdict;
+    }
     // Why there is no record: `goneText` (the window's words for its kind of
     // record deleted elsewhere) when the server holds none, else the shared
     // failure words of verdict(); empty when there is one.
     QString failureText(const QString& goneText) const { return gone() ? goneText : ReplyFailureText(verdict()); }
 
 private:
+    template <typename Records>
+    static OneRecord Found(OneRecordFound found, const Records& records, ReplyVerdict verdict)
+    {
+        const auto* record = found == OneRecordFound::One ? OneRecordIn(records) : nullptr;
+        return OneRecord(found, record ? std::optional<Record>(*record) : std::nullopt, std::move(verdict));
+    }
+
     OneRecord(std::optional<OneRecordFound> found, std::optional<Record> record, ReplyVerdict verdict)
         : m_found(found)
         , m_record(std::move(record))

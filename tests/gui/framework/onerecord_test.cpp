@@ -111,3 +111,80 @@ INSTANTIATE_TEST_SUITE_P(Lookups, OneRecordTest, ::testing::ValuesIn(LookupCases
 });
 
 }  // namespace
+
+namespace onerecordtest {
+
+// A lookup by id: the reply's one record is the record only when it is of
+// the id asked; one of another id, or two of the id, name no record, and
+// the lookup says its reply could not be read, never that the record was
+// deleted elsewhere nor which of two it took.
+struct IdLookupCase
+{
+    const char* name;
+    std::vector<int> listedIds;
+    bool found;
+    bool gone;
+    const char* why;
+};
+
+void PrintTo(const IdLookupCase& lookup, std::ostream* out)
+{
+    *out << lookup.name;
+}
+
+}  // namespace onerecordtest
+
+namespace {
+
+using onerecordtest::IdLookupCase;
+
+constexpr int AskedId = 15300;
+
+const IdLookupCase IdLookupCases[] = {
+    {"TheId", {AskedId}, true, false, ""},
+    {"None", {}, false, true, GoneText},
+    {"AnotherId", {AskedId + 1}, false, false, "The server's reply could not be read."},
+    {"TwoOfTheId", {AskedId, AskedId}, false, false, "The server's reply could not be read."},
+    {"TheIdAndAnother", {AskedId, AskedId + 1}, false, false, "The server's reply could not be read."},
+};
+
+bool DocumentIdIs(const zarv::data::Document& document, int id)
+{
+    return document.document_id() == id;
+}
+
+class OneRecordByIdTest : public testsupport::TranslationFixture, public ::testing::WithParamInterface<IdLookupCase>
+{};
+
+TEST_P(OneRecordByIdTest, TakesOnlyTheRecordOfTheIdAsked)
+{
+    const IdLookupCase& lookup = GetParam();
+    zarv::data::SelectDocumentReply reply;
+    for (const int id : lookup.listedIds) {
+        reply.add_document()->set_document_id(id);
+    }
+    const ReplyVerdict accepted = ReplyVerdict::FromCodes(common::NoEr, common::NoEr);
+    const auto found =
+        OneRecord<zarv::data::Document>::ReadId(ServerResult<zarv::data::SelectDocumentReply>(reply, accepted),
+                                                &zarv::data::SelectDocumentReply::document, &DocumentIdIs, AskedId);
+    ASSERT_EQ(static_cast<bool>(found), lookup.found);
+    if (found) {
+        EXPECT_EQ(found->document_id(), AskedId);
+    }
+    EXPECT_TRUE(found.read());
+    EXPECT_EQ(found.gone(), lookup.gone);
+    EXPECT_EQ(found.failureText(QString::fromLatin1(GoneText)), QString::fromLatin1(lookup.why));
+
+    // A lookup that did not get done says nothing of the record.
+    const auto notDone = OneRecord<zarv::data::Document>::ReadId(
+        ServerResult<zarv::data::SelectDocumentReply>(std::nullopt, ReplyVerdict::NoReplyArrived()),
+        &zarv::data::SelectDocumentReply::document, &DocumentIdIs, AskedId);
+    EXPECT_FALSE(notDone.read());
+    EXPECT_EQ(notDone.failureText(QString::fromLatin1(GoneText)), QStringLiteral("No reply from the server."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups, OneRecordByIdTest, ::testing::ValuesIn(IdLookupCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+}  // namespace

@@ -887,10 +887,12 @@ protected:
     }
 
     // Starts the family; `beforeListing` runs once its session is open.
-    void start(std::unique_ptr<Family> family, const std::function<void()>& beforeListing)
+    void start(std::unique_ptr<Family> family,
+               const std::function<void()>& beforeListing,
+               const std::vector<std::string>& faults = {})
     {
         m_family = std::move(family);
-        m_session = std::make_unique<TestSession>(m_family->fixture());
+        m_session = std::make_unique<TestSession>(m_family->fixture(), faults);
         ASSERT_TRUE(m_session->running());
         m_family->onStart = beforeListing;
     }
@@ -1024,6 +1026,71 @@ INSTANTIATE_TEST_SUITE_P(Writers,
                          ::testing::Range(0, static_cast<int>(std::size(Deletions))),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(Deletions[info.param].name);
+                         });
+
+// A record read by its id before its write whose reply lists it twice (the
+// server's reply names no one record): not the record, nor one deleted
+// elsewhere. The sender says once that the reply could not be read, nothing
+// is written, and the record stays listed.
+struct ListedTwice
+{
+    // The road of the table of deletions.
+    const char* road;
+    // The read of the record by its id, answered twice.
+    const char* fault;
+};
+
+const ListedTwice TwiceListed[] = {
+    {"BrowserFamily_renameFolder", "twice-records@40/1"},
+    {"BrowserFamily_moveFolder", "twice-records@40/1"},
+    {"BrowserFamily_renameDocument", "twice-records@37/1"},
+    {"BrowserFamily_redescribeDocument", "twice-records@37/1"},
+    {"KeyringFamily_saveDocumentKey", "twice-records@36/1"},
+    {"KeyringFamily_saveFolderKey", "twice-records@39/1"},
+    {"MessageFamily_renameMessageFolder", "twice-records@45/1"},
+};
+
+class ListedTwiceTable : public WriterTable, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(ListedTwiceTable, IsNoRecordAndNothingIsWritten)
+{
+    const ListedTwice& twice = TwiceListed[GetParam()];
+    const Deleted* found = nullptr;
+    for (const Deleted& each : Deletions) {
+        found = std::string(each.name) == twice.road ? &each : found;
+    }
+    ASSERT_NE(found, nullptr) << twice.road;
+    const Deleted& row = *found;
+    start(row.make(), nullptr, {twice.fault});
+    std::size_t receivedBefore = 0;
+    m_family->onReady = [&] { receivedBefore = m_session->server().receivedRequests().size(); };
+    m_family->start(*m_session);
+    ASSERT_FALSE(HasFatalFailure());
+
+    QPointer<QWidget> sender = row.act(*m_family);
+    ASSERT_NE(sender.data(), nullptr) << "no window took the user's step";
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(receivedOf(row.majorOpcode, receivedBefore), 0u) << "a write went out on a reply of two records";
+    if (row.listed) {
+        EXPECT_NE(WindowStateOf(sender).find(row.listed), std::string::npos)
+            << "the sender no longer lists the record:\n"
+            << WindowStateOf(sender);
+    }
+    const std::vector<Reports::Report>& reports = m_family->reports().reports();
+    ASSERT_EQ(reports.size(), 1u) << ReportsListed(reports);
+    EXPECT_EQ(reports[0].window, sender.data()) << ReportsListed(reports);
+    EXPECT_TRUE(reports[0].text.contains(QStringLiteral("The server's reply could not be read.")))
+        << ReportsListed(reports);
+    EXPECT_FALSE(NamesDeletion(reports[0].text)) << ReportsListed(reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers,
+                         ListedTwiceTable,
+                         ::testing::Range(0, static_cast<int>(std::size(TwiceListed))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(TwiceListed[info.param].road);
                          });
 
 }  // namespace

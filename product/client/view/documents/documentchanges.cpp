@@ -1,6 +1,8 @@
 #include "product/client/view/documents/documentchanges.h"
 
 #include "library/common/codes.h"
+#include "library/gui/framework/onerecord.h"
+#include "library/gui/framework/servercall.h"
 
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
@@ -8,8 +10,6 @@
 #include "selectfolderrequest3.pb.h"
 
 #include <google/protobuf/util/message_differencer.h>
-
-#include <utility>
 
 namespace {
 
@@ -80,29 +80,14 @@ zarv::data::UpdateFolderRequest FolderMoveWrite(int folderId, int parentId)
 
 namespace {
 
-int WrittenRecordIdOf(const zarv::data::Document& document)
+bool DocumentIdIs(const zarv::data::Document& document, int id)
 {
-    return document.document_id();
+    return document.document_id() == id;
 }
 
-int WrittenRecordIdOf(const zarv::data::Folder& folder)
+bool FolderIdIs(const zarv::data::Folder& folder, int id)
 {
-    return folder.folder_id();
-}
-
-// The record of the id among those that a read which got done lists; none
-// when it lists no such record.
-template <typename Record, typename Records>
-ServerResult<std::optional<Record>> FoundByWrittenId(const Records& records, int id, const ReplyVerdict& verdict)
-{
-    std::optional<Record> found;
-    for (const Record& record : records) {
-        if (WrittenRecordIdOf(record) == id) {
-            found = record;
-            break;
-        }
-    }
-    return ServerResult<std::optional<Record>>(std::optional<std::optional<Record>>(std::move(found)), verdict);
+    return folder.folder_id() == id;
 }
 
 // The record as read with the write's fields put onto it reads as before.
@@ -116,26 +101,22 @@ bool HoldsWrittenFields(const Record& now, const Record& written)
 
 }  // namespace
 
-ServerResult<std::optional<zarv::data::Document>> DocumentNow(int documentId)
+OneRecord<zarv::data::Document> DocumentNow(int documentId)
 {
     zarv::data::SelectDocumentRequest request;
     request.set_document_id(documentId);
-    const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
-    if (!reply) {
-        return ServerResult<std::optional<zarv::data::Document>>(std::nullopt, reply.verdict());
-    }
-    return FoundByWrittenId<zarv::data::Document>(reply->document(), documentId, reply.verdict());
+    return OneRecord<zarv::data::Document>::ReadId(
+        ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request),
+        &zarv::data::SelectDocumentReply::document, &DocumentIdIs, documentId);
 }
 
-ServerResult<std::optional<zarv::data::Folder>> FolderNow(int folderId)
+OneRecord<zarv::data::Folder> FolderNow(int folderId)
 {
     zarv::data::SelectFolderRequest request;
     request.set_folder_id(folderId);
-    const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
-    if (!reply) {
-        return ServerResult<std::optional<zarv::data::Folder>>(std::nullopt, reply.verdict());
-    }
-    return FoundByWrittenId<zarv::data::Folder>(reply->folder(), folderId, reply.verdict());
+    return OneRecord<zarv::data::Folder>::ReadId(
+        ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request),
+        &zarv::data::SelectFolderReply::folder, &FolderIdIs, folderId);
 }
 
 bool HoldsWrite(const zarv::data::Document& now, const zarv::data::UpdateDocumentRequest& write)

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/onerecord.h"
 
 #include "document3.pb.h"
 #include "folder3.pb.h"
 #include "updatedocumentrequest3.pb.h"
 #include "updatefolderrequest3.pb.h"
 
-#include <optional>
 #include <string>
 
 // The one writer of a document's and a folder's own fields, which both
@@ -29,11 +28,12 @@ zarv::data::UpdateFolderRequest FolderMoveWrite(int folderId, int parentId);
 
 // The record as the server holds it now, read by its id just before a write
 // (one synchronous call; inside an ActionDeadline one of the action's
-// exchanges): no result when the read did not get done, which says nothing
-// about the record; a result without a record when the server holds none of
-// the id, since another session deleted it.
-ServerResult<std::optional<zarv::data::Document>> DocumentNow(int documentId);
-ServerResult<std::optional<zarv::data::Folder>> FolderNow(int folderId);
+// exchanges): no record when the read did not get done (not read()), which
+// says nothing about the record, or when its reply names no one record of
+// the id (several, or another: a reply that cannot be read); gone() when the
+// server holds none of the id, since another session deleted it.
+OneRecord<zarv::data::Document> DocumentNow(int documentId);
+OneRecord<zarv::data::Folder> FolderNow(int folderId);
 
 // Whether the record as read holds every field that the write sets: such a
 // write is not sent, since it would change nothing.

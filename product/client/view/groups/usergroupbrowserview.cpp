@@ -9,6 +9,7 @@
 #include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -137,12 +138,14 @@ ServerResult<std::optional<zarv::data::UserGroup>> ReadUserGroup(int userGroupId
     if (!reply) {
         return Read(std::nullopt, reply.verdict());
     }
-    for (const zarv::data::UserGroup& userGroup : reply->user_group()) {
-        if (userGroup.user_group_group_id() == userGroupId) {
-            return Read(std::optional<std::optional<zarv::data::UserGroup>>(std::in_place, userGroup), reply.verdict());
-        }
+    const zarv::data::UserGroup* const userGroup =
+        ListedRecordIn(reply->user_group(), [userGroupId](const zarv::data::UserGroup& listed) {
+            return listed.user_group_group_id() == userGroupId;
+        });
+    if (!userGroup) {
+        return Read(std::optional<std::optional<zarv::data::UserGroup>>(std::in_place), reply.verdict());
     }
-    return Read(std::optional<std::optional<zarv::data::UserGroup>>(std::in_place), reply.verdict());
+    return Read(std::optional<std::optional<zarv::data::UserGroup>>(std::in_place, *userGroup), reply.verdict());
 }
 
 }  // namespace

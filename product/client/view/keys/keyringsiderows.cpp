@@ -8,6 +8,7 @@
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/keys/keywrites.h"
@@ -25,16 +26,24 @@
 
 namespace {
 
-// The key of `holder` among `keys`, if any.
-template <class Key, class Keys>
-std::optional<Key> KeyOfHolder(const Keys& keys, int holder, int (*holderOf)(const Key&))
+bool DocumentKeyOfHolder(const zarv::data::DocumentKey& key, int holder)
 {
-    for (const Key& key : keys) {
-        if (holderOf(key) == holder) {
-            return key;
-        }
-    }
-    return std::nullopt;
+    return DocumentKeyringSide::holderId(key) == holder;
+}
+
+bool FolderKeyOfHolder(const zarv::data::FolderKey& key, int holder)
+{
+    return FolderKeyringSide::holderId(key) == holder;
+}
+
+bool KeyedDocumentIdIs(const zarv::data::Document& document, int id)
+{
+    return document.document_id() == id;
+}
+
+bool KeyedFolderIdIs(const zarv::data::Folder& folder, int id)
+{
+    return folder.folder_id() == id;
 }
 
 // A name up to its first NUL byte.
@@ -113,30 +122,21 @@ void DocumentKeyringSide::clearRules(Key& key)
     key.clear_document_key_security_descriptor();
 }
 
-DocumentKeyringSide::SelectRequest DocumentKeyringSide::current(const Key& key)
+OneRecord<DocumentKeyringSide::Key> DocumentKeyringSide::keyNow(const Key& key)
 {
     SelectRequest request;
     request.set_document_key_document_id(key.document_key_document().document_id());
     request.set_document_key_user_id(holderId(key));
-    return request;
+    return OneRecord<Key>::ReadId(ServerCall(Select, common::Untagged).call<SelectReply>(request),
+                                  &SelectReply::document_key, &DocumentKeyOfHolder, holderId(key));
 }
 
-std::optional<DocumentKeyringSide::Key> DocumentKeyringSide::found(const SelectReply& reply, int holder)
-{
-    return KeyOfHolder<Key>(reply.document_key(), holder, &DocumentKeyringSide::holderId);
-}
-
-DocumentKeyringSide::RecordSelectRequest DocumentKeyringSide::record(const Key& key)
+OneRecord<zarv::data::Document> DocumentKeyringSide::recordNow(const Key& key)
 {
     RecordSelectRequest request;
     request.set_document_id(recordId(key));
-    return request;
-}
-
-bool DocumentKeyringSide::listsRecord(const RecordSelectReply& reply, int recordId)
-{
-    return std::any_of(reply.document().begin(), reply.document().end(),
-                       [recordId](const auto& document) { return document.document_id() == recordId; });
+    return OneRecord<zarv::data::Document>::ReadId(ServerCall(RecordSelect).call<RecordSelectReply>(request),
+                                                   &RecordSelectReply::document, &KeyedDocumentIdIs, recordId(key));
 }
 
 QString DocumentKeyringSide::holderName(const Key& key)
@@ -241,30 +241,21 @@ void FolderKeyringSide::clearRules(Key& key)
     key.clear_folder_key_security_descriptor();
 }
 
-FolderKeyringSide::SelectRequest FolderKeyringSide::current(const Key& key)
+OneRecord<FolderKeyringSide::Key> FolderKeyringSide::keyNow(const Key& key)
 {
     SelectRequest request;
     request.set_folder_key_folder_id(key.folder_key_folder().folder_id());
     request.set_folder_key_user_id(holderId(key));
-    return request;
+    return OneRecord<Key>::ReadId(ServerCall(Select, common::Untagged).call<SelectReply>(request),
+                                  &SelectReply::folder_key, &FolderKeyOfHolder, holderId(key));
 }
 
-std::optional<FolderKeyringSide::Key> FolderKeyringSide::found(const SelectReply& reply, int holder)
-{
-    return KeyOfHolder<Key>(reply.folder_key(), holder, &FolderKeyringSide::holderId);
-}
-
-FolderKeyringSide::RecordSelectRequest FolderKeyringSide::record(const Key& key)
+OneRecord<zarv::data::Folder> FolderKeyringSide::recordNow(const Key& key)
 {
     RecordSelectRequest request;
     request.set_folder_id(recordId(key));
-    return request;
-}
-
-bool FolderKeyringSide::listsRecord(const RecordSelectReply& reply, int recordId)
-{
-    return std::any_of(reply.folder().begin(), reply.folder().end(),
-                       [recordId](const auto& folder) { return folder.folder_id() == recordId; });
+    return OneRecord<zarv::data::Folder>::ReadId(ServerCall(RecordSelect).call<RecordSelectReply>(request),
+                                                 &RecordSelectReply::folder, &KeyedFolderIdIs, recordId(key));
 }
 
 QString FolderKeyringSide::holderName(const Key& key)
@@ -478,15 +469,13 @@ bool KeyringSideRows<Side>::write(QTreeWidgetItem* keyRow, const KeyChange& choi
     // The key as the server holds it now, read within the action's deadline,
     // after the owner's last answer; a read that did not get done sends
     // nothing.
-    const auto listing =
-        ServerCall(Side::Select, common::Untagged).call<typename Side::SelectReply>(Side::current(loaded));
-    if (!listing) {
-        batch.fail(notSaved.refused, listing.failureText());
+    const OneRecord<Key> current = Side::keyNow(loaded);
+    if (current.gone()) {
+        dropGone(keyRow, notSaved, batch);
         return false;
     }
-    const std::optional<Key> current = Side::found(*listing, Side::holderId(loaded));
     if (!current) {
-        dropGone(keyRow, notSaved, batch);
+        batch.fail(notSaved.refused, current.failureText(QString()));
         return false;
     }
     // What the owner wants the key to be: the key as read, with his changes
@@ -506,7 +495,7 @@ bool KeyringSideRows<Side>::write(QTreeWidgetItem* keyRow, const KeyChange& choi
         return true;
     }
     const typename Side::UpdateRequest request = Side::write(loaded, differs);
-    m_beforeWrite = current;
+    m_beforeWrite = *current;
     const ReplyVerdict verdict = batch.send(Side::Update, common::Untagged, request, notSaved);
     m_beforeWrite.reset();
     return verdict.accepted();
@@ -516,14 +505,14 @@ template <class Side>
 void KeyringSideRows<Side>::dropGone(QTreeWidgetItem* keyRow, const ChangeNotDone& notSaved, ChangeBatch& batch)
 {
     const Key loaded = Side::loaded(keyRow);
-    const auto record = ServerCall(Side::RecordSelect).call<typename Side::RecordSelectReply>(Side::record(loaded));
-    if (!record) {
+    const auto record = Side::recordNow(loaded);
+    if (!record && !record.gone()) {
         // Whether the key or its record went is not known: the row stays
         // for a later try.
-        batch.fail(notSaved.refused, record.failureText());
+        batch.fail(notSaved.refused, record.failureText(QString()));
         return;
     }
-    if (Side::listsRecord(*record, Side::recordId(loaded))) {
+    if (record) {
         batch.fail(notSaved.refused, KeyringRowsTr("KeyDeletedMeanwhile"));
         m_paneChanges.remove(Side::holderId(loaded));
         return;
@@ -571,14 +560,13 @@ void KeyringSideRows<Side>::deleteRow(QTreeWidgetItem* keyRow)
         // reply to refuse it in), so a key found gone is said so and its row
         // goes, and nothing is sent.
         const Key loaded = Side::loaded(keyRow);
-        const auto listing =
-            ServerCall(Side::Select, common::Untagged).call<typename Side::SelectReply>(Side::current(loaded));
-        if (!listing) {
-            batch.fail(notDeleted.refused, listing.failureText());
+        const OneRecord<Key> current = Side::keyNow(loaded);
+        if (current.gone()) {
+            dropGone(keyRow, ChangeNotDone(), batch);
             return;
         }
-        if (!Side::found(*listing, Side::holderId(loaded))) {
-            dropGone(keyRow, ChangeNotDone(), batch);
+        if (!current) {
+            batch.fail(notDeleted.refused, current.failureText(QString()));
             return;
         }
         batch.send(Side::Delete, common::Untagged, Side::deletion(key), notDeleted);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/common/codes.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replytable.h"
 #include "product/client/view/keys/keyringview.h"
 
@@ -91,13 +92,11 @@ struct DocumentKeyringSide
     static const zarv::data::SecurityDescriptor& rulesOf(const Key& key);
     static void clearRules(Key& key);
     static QString holderName(const Key& key);
-    // The listing of one key as the server holds it now, and the key of the
-    // holder in its reply; none when the server has no such key.
-    static SelectRequest current(const Key& key);
-    static std::optional<Key> found(const SelectReply& reply, int holderId);
-    // The lookup of the key's document, and whether its reply lists it.
-    static RecordSelectRequest record(const Key& key);
-    static bool listsRecord(const RecordSelectReply& reply, int recordId);
+    // The key as the server holds it now, looked up by its document and
+    // holder (gone() when the server has no such key), and the key's
+    // document, looked up by its id.
+    static OneRecord<Key> keyNow(const Key& key);
+    static OneRecord<zarv::data::Document> recordNow(const Key& key);
     // The document of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);
@@ -161,10 +160,8 @@ struct FolderKeyringSide
     static const zarv::data::SecurityDescriptor& rulesOf(const Key& key);
     static void clearRules(Key& key);
     static QString holderName(const Key& key);
-    static SelectRequest current(const Key& key);
-    static std::optional<Key> found(const SelectReply& reply, int holderId);
-    static RecordSelectRequest record(const Key& key);
-    static bool listsRecord(const RecordSelectReply& reply, int recordId);
+    static OneRecord<Key> keyNow(const Key& key);
+    static OneRecord<zarv::data::Folder> recordNow(const Key& key);
     // The folder of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);

@@ -4,6 +4,7 @@
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 
@@ -64,20 +65,26 @@ MessageNow::MessageNow(State state, zarv::data::Message message, ReplyVerdict ve
     , m_verdict(std::move(verdict))
 {}
 
+namespace {
+
+bool MessageIdIs(const zarv::data::Message& message, int id)
+{
+    return message.message_id() == id;
+}
+
+}  // namespace
+
 MessageNow MessageNow::Read(int messageId)
 {
     zarv::data::SelectMessageRequest request;
     request.set_message_id(messageId);
-    const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
-    if (!reply) {
-        return MessageNow(State::NotRead, zarv::data::Message(), reply.verdict());
+    const auto message = OneRecord<zarv::data::Message>::ReadId(
+        ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request),
+        &zarv::data::SelectMessageReply::message, &MessageIdIs, messageId);
+    if (message) {
+        return MessageNow(State::Held, *message, message.verdict());
     }
-    for (const zarv::data::Message& message : reply->message()) {
-        if (message.message_id() == messageId) {
-            return MessageNow(State::Held, message, reply.verdict());
-        }
-    }
-    return MessageNow(State::Gone, zarv::data::Message(), reply.verdict());
+    return MessageNow(message.gone() ? State::Gone : State::NotRead, zarv::data::Message(), message.verdict());
 }
 
 bool MessageNow::grants(MessageProxy::Permission permission) const
@@ -113,12 +120,13 @@ AddresseeNow AddresseeNow::Read(int messageId)
         return AddresseeNow(State::NotRead, zarv::data::Message(), rows.verdict());
     }
     const int userId = LoggedOnUser().user_id();
-    for (const zarv::data::Message& row : rows->message()) {
-        if (row.message_user_user_id() == userId) {
-            return AddresseeNow(State::Held, row, rows.verdict());
-        }
+    const zarv::data::Message* const row = ListedRecordIn(rows->message(), [userId](const zarv::data::Message& listed) {
+        return listed.message_user_user_id() == userId;
+    });
+    if (!row) {
+        return AddresseeNow(State::Gone, zarv::data::Message(), rows.verdict());
     }
-    return AddresseeNow(State::Gone, zarv::data::Message(), rows.verdict());
+    return AddresseeNow(State::Held, *row, rows.verdict());
 }
 
 QString AddresseeNow::failureText() const

@@ -381,6 +381,91 @@ INSTANTIATE_TEST_SUITE_P(Lookups,
                          ::testing::ValuesIn(LostRevisions),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The history the revision dock lists, as the server answers its read (the
+// major and minor opcodes of the history's read: a revision's own reads are
+// not touched). An answered history, empty or not, is listed as answered;
+// one that could not be had is no empty history: the dock closes, the body
+// comes back, and the failure line says why, once.
+struct HistoryRead
+{
+    const char* name;
+    std::vector<std::string> faults;
+    // The rows listed; none when the dock closed.
+    int rows;
+    const char* line;
+};
+
+void PrintTo(const HistoryRead& read, std::ostream* out)
+{
+    *out << read.name;
+}
+
+const HistoryRead HistoryReads[] = {
+    {"Answered", {}, 3, ""},
+    {"AnsweredEmpty", {"no-records@37/-52"}, 0, ""},
+    {"Refused", {"refuse-sqlc=42501@37/-52"}, -1, "The server refused the request (code 42501)."},
+    {"NeverAnswered", {"no-reply@37/-52"}, -1, "No reply from the server."},
+    {"Unreadable", {"unreadable-reply@37/-52"}, -1, "The server's reply could not be read."},
+};
+
+class DocumentEditorRevisionHistoryTest : public DocumentEditorDocksTest,
+                                          public ::testing::WithParamInterface<HistoryRead>
+{
+protected:
+    DocumentEditorRevisionHistoryTest()
+        : DocumentEditorDocksTest(GetParam().faults)
+    {}
+};
+
+TEST_P(DocumentEditorRevisionHistoryTest, IsListedAsAnsweredOrTheDockClosesWithWhy)
+{
+    const HistoryRead& read = GetParam();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
+    editor->show();
+    const std::string controls = SaveAndEditControlsEnabled(*editor);
+    MessageBoxes boxes;
+    QAction* const shown = editor->revisionHistoryDockWidget()->toggleViewAction();
+    shown->trigger();
+    EXPECT_EQ(editor->failureLine(), QString::fromLatin1(read.line));
+    EXPECT_TRUE(boxes.shown().empty());
+    const QListWidget& list = *editor->revisionHistoryListWidget();
+    if (read.rows >= 0) {
+        EXPECT_TRUE(shown->isChecked());
+        EXPECT_TRUE(editor->revisionHistoryDockWidget()->isVisible());
+        EXPECT_EQ(list.count(), read.rows);
+        EXPECT_NE(TextEditorOf(*editor).document(), editor->textDocument());
+        return;
+    }
+    EXPECT_FALSE(shown->isChecked());
+    EXPECT_FALSE(editor->revisionHistoryDockWidget()->isVisible());
+    EXPECT_EQ(list.count(), 0);
+    // The body is back, under the record's own rights.
+    EXPECT_EQ(TextEditorOf(*editor).document(), editor->textDocument());
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan"));
+    EXPECT_EQ(SaveAndEditControlsEnabled(*editor), controls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads,
+                         DocumentEditorRevisionHistoryTest,
+                         ::testing::ValuesIn(HistoryReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A history reply that does not parse, handed to the window, is no empty
+// history either.
+TEST_F(DocumentEditorDocksTest, AnUnreadableHistoryHandedToTheWindowClosesTheDock)
+{
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
+    editor->show();
+    QAction* const shown = editor->revisionHistoryDockWidget()->toggleViewAction();
+    shown->trigger();
+    ASSERT_EQ(editor->revisionHistoryListWidget()->count(), 3);
+    const_cast<QListWidget*>(editor->revisionHistoryListWidget())->clear();
+    editor->selectDocumentRevisionsHandler("\xff\xff not a reply");
+    EXPECT_FALSE(shown->isChecked());
+    EXPECT_EQ(TextEditorOf(*editor).document(), editor->textDocument());
+    EXPECT_EQ(editor->failureLine(), QStringLiteral("The server's reply could not be read."));
+}
+
 // Revisions that began before 1970 are listed in local time like the others.
 TEST_F(DocumentEditorDocksTest, RevisionsBefore1970ShowInLocalTime)
 {
@@ -669,6 +754,58 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
     EXPECT_EQ(ListedPages(*editor), QStringList{Plan});
     EXPECT_EQ(editor->statusBar()->currentMessage(), WebpageNoReply);
 }
+
+// The pages the URL dock lists at its first showing, as the server answers
+// their read: listed as answered, empty or not; a read not done is no empty
+// list: the dock closes and the failure line says why, once.
+struct PagesRead
+{
+    const char* name;
+    std::vector<std::string> faults;
+    // The pages listed; none when the dock closed.
+    std::optional<QStringList> pages;
+    const char* line;
+};
+
+void PrintTo(const PagesRead& read, std::ostream* out)
+{
+    *out << read.name;
+}
+
+const PagesRead PagesReads[] = {
+    {"Answered", {}, QStringList{Plan}, ""},
+    {"AnsweredEmpty", {"no-records@38"}, QStringList(), ""},
+    {"Refused", {"refuse-sqlc=42501@38"}, std::nullopt, "The server refused the request (code 42501)."},
+    {"NeverAnswered", {"no-reply@38"}, std::nullopt, "No reply from the server."},
+    {"Unreadable", {"unreadable-reply@38"}, std::nullopt, "The server's reply could not be read."},
+};
+
+class DocumentEditorPagesReadTest : public DocumentEditorDocksTest, public ::testing::WithParamInterface<PagesRead>
+{
+protected:
+    DocumentEditorPagesReadTest()
+        : DocumentEditorDocksTest(GetParam().faults)
+    {}
+};
+
+TEST_P(DocumentEditorPagesReadTest, AreListedAsAnsweredOrTheDockClosesWithWhy)
+{
+    const PagesRead& read = GetParam();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
+    editor->show();
+    MessageBoxes boxes;
+    QAction* const shown = editor->urlDockWidget()->toggleViewAction();
+    shown->trigger();
+    EXPECT_EQ(editor->failureLine(), QString::fromLatin1(read.line));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(shown->isChecked(), read.pages.has_value());
+    EXPECT_EQ(editor->urlDockWidget()->isVisible(), read.pages.has_value());
+    EXPECT_EQ(ListedPages(*editor), read.pages.value_or(QStringList()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, DocumentEditorPagesReadTest, ::testing::ValuesIn(PagesReads), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 // Hides the dock when it shows, and shows it: it reads its list again.
 void ShowDockAgain(QDockWidget* dock)

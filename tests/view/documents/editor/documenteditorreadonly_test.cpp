@@ -92,8 +92,8 @@ protected:
     static std::string storedBody()
     {
         const auto now = DocumentNow(PlanDocument);
-        EXPECT_TRUE(now && now->has_value());
-        return now && now->has_value() ? (*now)->document_body() : std::string();
+        EXPECT_TRUE(now);
+        return now ? now->document_body() : std::string();
     }
 
     static void storeBody(const std::string& body)

@@ -200,6 +200,20 @@ TEST_F(RevisionPageTest, ADocumentWithoutRevisionsFallsBackSilently)
     EXPECT_TRUE(field("revisionSysStart").isEmpty());
 }
 
+// A history that the server answered with no revision, of a document that
+// has some: the same as one without any.
+TEST_F(RevisionPageTest, AnEmptyHistoryAnsweredFallsBackSilently)
+{
+    startServer({"no-records@37/-52"});
+    build(ThreeRevisions);
+    testsupport::DialogGuard noBoxes;
+    m_previous->click();
+    wizardtest::Settle();
+    EXPECT_TRUE(m_current->isChecked());
+    EXPECT_EQ(m_list->count(), 0);
+    EXPECT_FALSE(m_list->isVisibleTo(m_page));
+}
+
 struct FailureCase
 {
     const char* name;
@@ -210,6 +224,8 @@ struct FailureCase
 const FailureCase FailureCases[] = {
     {"NoReply", {"no-reply"}, "No reply from the server."},
     {"ErrorCodes", {"error-codes=4,1"}, "The server refused the request (code 4)."},
+    {"Refused", {"refuse-sqlc=42501@37/-52"}, "The server refused the request (code 42501)."},
+    {"Unreadable", {"unreadable-reply@37/-52"}, "The server's reply could not be read."},
 };
 
 class FailureTest : public RevisionPageTest, public ::testing::WithParamInterface<FailureCase>

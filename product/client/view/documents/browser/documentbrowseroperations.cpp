@@ -173,15 +173,14 @@ void WriteJudgedOnRead(AbstractViewWindow& window,
     const ActionDeadline writing;
     const auto now = RecordNowOf(written);
     if (!now) {
-        window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDone.refused, now.failureText());
+        if (now.gone()) {
+            gone();
+        }
+        window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDone.refused,
+                           now.failureText(browser::Tr(GoneTextOf(request))));
         return;
     }
-    if (!now->has_value()) {
-        gone();
-        window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDone.refused, browser::Tr(GoneTextOf(request)));
-        return;
-    }
-    if (HoldsWrite(**now, request)) {
+    if (HoldsWrite(*now, request)) {
         held(written);
         return;
     }

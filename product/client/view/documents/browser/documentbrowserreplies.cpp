@@ -129,7 +129,7 @@ void DocumentBrowserReplies::documentDeleted(const BusReply& bus,
 template <typename Now>
 bool DocumentBrowserReplies::gone(const Now& now, const char* goneText)
 {
-    if (!now || now->has_value()) {
+    if (!now.gone()) {
         return false;
     }
     m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), browser::Tr(goneText));

@@ -6,6 +6,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/proof/richtextintake.h"
 #include "library/gui/proof/textdocument.h"
@@ -19,6 +20,7 @@
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QIcon>
 #include <QListWidget>
@@ -88,12 +90,19 @@ void DocumentEditorRevisionDock::toggle(bool checked)
         request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
         const auto revisions =
             ServerCall(common::SelectDocument, common::RevisionHistory).call<zarv::data::SelectDocumentReply>(request);
-        m_window.tellOutcome(revisions.verdict());
-        if (revisions) {
-            listRevisions(*revisions);
+        if (!revisions) {
+            historyNotRead(revisions.verdict());
+            return;
         }
+        m_window.outcomeAccepted();
+        listRevisions(*revisions);
         return;
     }
+    showBody();
+}
+
+void DocumentEditorRevisionDock::showBody()
+{
     if (!m_revisionShown) {
         return;
     }
@@ -124,6 +133,20 @@ void DocumentEditorRevisionDock::listRevisions(const zarv::data::SelectDocumentR
     if (m_listWidget->count() > 0) {
         m_listWidget->scrollToTop();
     }
+}
+
+void DocumentEditorRevisionDock::historyNotRead(const ReplyVerdict& verdict)
+{
+    // Closed through its action, which hides the dock and brings the body
+    // back; shown without it, the body comes back here.
+    QAction* const shown = m_dockWidget->toggleViewAction();
+    if (shown->isChecked()) {
+        shown->setChecked(false);
+    } else {
+        showBody();
+    }
+    m_dockWidget->hide();
+    m_window.tellOutcome(verdict);
 }
 
 void DocumentEditorRevisionDock::revisionClicked(QListWidgetItem* item)

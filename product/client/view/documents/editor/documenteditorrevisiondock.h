@@ -13,6 +13,7 @@ class PageSteps;
 class QDockWidget;
 class QListWidget;
 class QListWidgetItem;
+class ReplyVerdict;
 class TextDocument;
 namespace zarv::data {
 class Document;
@@ -51,9 +52,17 @@ public:
     // and the page goes on showing the revision shown before, if any, under
     // its row. `row` is the revision's row (the current one when null).
     void listRevisions(const zarv::data::SelectDocumentReply& revisions);
+    // The history could not be had (refused, not answered, unreadable): it
+    // is no empty history. The dock closes, the body comes back, and the
+    // window's failure line says why, once.
+    void historyNotRead(const ReplyVerdict& verdict);
     void showRevision(const OneRecord<zarv::data::Document>& revision, QListWidgetItem* row = nullptr);
 
 private:
+    // The body shows again in place of the revision, under the record's
+    // descriptor; the list and the revision shown empty.
+    void showBody();
+
     AbstractViewWindow& m_window;
     const zarv::data::Document& m_document;
     DocumentEditor& m_editor;

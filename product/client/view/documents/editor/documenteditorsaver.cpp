@@ -88,8 +88,7 @@ DocumentEditorSaver::Saved DocumentEditorSaver::save(common::Opcode minorOpcode)
     // document deleted elsewhere: the document is read to say which.
     const ReplyVerdict::Outcome outcome = verdict.outcome();
     if (outcome == ReplyVerdict::Outcome::Refused || outcome == ReplyVerdict::Outcome::Failed) {
-        const auto now = DocumentNow(m_document.document_id());
-        if (now && !now->has_value()) {
+        if (DocumentNow(m_document.document_id()).gone()) {
             m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
                                  documenteditor::Tr("DocumentDeletedElsewhere"));
             return Saved::DocumentGone;

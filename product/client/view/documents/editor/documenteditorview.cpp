@@ -795,9 +795,11 @@ void DocumentEditorView::selectDocumentRevisionsHandler(const std::string& reply
     // The answer to this window's own round trip: taken whether or not the
     // window is active.
     zarv::data::SelectDocumentReply revisions;
-    if (revisions.ParseFromString(reply)) {
-        m_revisionHistory.listRevisions(revisions);
+    if (!revisions.ParseFromString(reply)) {
+        m_revisionHistory.historyNotRead(ReplyVerdict::Unparsed(common::NoEr, common::NoEr));
+        return;
     }
+    m_revisionHistory.listRevisions(revisions);
 }
 
 void DocumentEditorView::revisionClicked(QListWidgetItem* listWidgetItem)
@@ -826,9 +828,11 @@ void DocumentEditorView::toggleUrlAttachments(bool checked)
 void DocumentEditorView::selectDocumentUrlsHandler(const std::string& reply)
 {
     zarv::data::SelectDocumentWebpageReply pages;
-    if (pages.ParseFromString(reply)) {
-        m_webpages.list(pages);
+    if (!pages.ParseFromString(reply)) {
+        m_webpages.notRead(ReplyVerdict::Unparsed(common::NoEr, common::NoEr));
+        return;
     }
+    m_webpages.list(pages);
 }
 
 void DocumentEditorView::loadUrl(const Url& url)

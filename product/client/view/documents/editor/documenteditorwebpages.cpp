@@ -7,6 +7,7 @@
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -22,6 +23,7 @@
 #include "selectdocumentwebpagerequest3.pb.h"
 #include "updatedocumentwebpagerequest3.pb.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
@@ -53,14 +55,31 @@ void DocumentEditorWebPages::load()
     zarv::data::SelectDocumentWebpageRequest request;
     request.set_document_webpage_document_id(documentId());
     const auto pages = ServerCall(common::SelectDocumentWebpage).call<zarv::data::SelectDocumentWebpageReply>(request);
-    m_window.tellOutcome(pages.verdict());
-    if (pages) {
-        list(*pages);
+    if (!pages) {
+        notRead(pages.verdict());
+        return;
     }
+    m_window.outcomeAccepted();
+    list(*pages);
+}
+
+void DocumentEditorWebPages::notRead(const ReplyVerdict& verdict)
+{
+    // Pages never read are no empty list: the dock closes. Pages read before
+    // stay listed as last known.
+    if (!m_listed) {
+        QAction* const shown = m_dock.toggleViewAction();
+        if (shown->isChecked()) {
+            shown->setChecked(false);
+        }
+        m_dock.hide();
+    }
+    m_window.tellOutcome(verdict);
 }
 
 void DocumentEditorWebPages::list(const zarv::data::SelectDocumentWebpageReply& pages)
 {
+    m_listed = true;
     m_heldPages.clear();
     for (const zarv::data::DocumentWebpage& page : pages.document_webpage()) {
         Url url(QString::fromStdString(page.document_webpage_url()));
@@ -137,12 +156,11 @@ void DocumentEditorWebPages::edit(const Url& url)
         m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notChanged, pages.failureText());
         return;
     }
-    const auto held =
-        std::find_if(pages->document_webpage().begin(), pages->document_webpage().end(),
-                     [&url](const zarv::data::DocumentWebpage& page) {
-                         return Url(QString::fromStdString(page.document_webpage_url())).toString() == url.toString();
-                     });
-    if (held == pages->document_webpage().end()) {
+    const zarv::data::DocumentWebpage* const held =
+        ListedRecordIn(pages->document_webpage(), [&url](const zarv::data::DocumentWebpage& page) {
+            return Url(QString::fromStdString(page.document_webpage_url())).toString() == url.toString();
+        });
+    if (!held) {
         m_heldPages.remove(url.toString());
         showHeldPages();
         m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notChanged,

@@ -35,6 +35,10 @@ public:
     void load();
     // The answer of that read: lists its secure pages.
     void list(const zarv::data::SelectDocumentWebpageReply& pages);
+    // That read was not done (refused, not answered, unreadable): said on
+    // the failure line, once; pages never listed are no empty list, and the
+    // dock closes.
+    void notRead(const ReplyVerdict& verdict);
     void open(const Url& url) const;
     void add(const Url& url);
     void edit(const Url& url);
@@ -66,4 +70,6 @@ private:
     // The web pages that the server holds, as far as this window knows: its
     // last reading and its changes since. Address to description.
     QMap<QString, QString> m_heldPages;
+    // A read of the pages was answered once.
+    bool m_listed = false;
 };

@@ -6,6 +6,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
@@ -22,7 +23,6 @@
 #include <QIcon>
 #include <QLineEdit>
 
-#include <optional>
 #include <string>
 
 using messagebrowser::ChangeText;
@@ -92,19 +92,17 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
     const ActionDeadline renaming;
     const auto now = folderNow(messageFolderId);
     if (!now) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notRenamed.refused, now.failureText());
-        return;
-    }
-    if (!now->has_value()) {
-        // Nothing is left to rename, nor to show.
-        dropFolder(messageFolderId);
+        if (now.gone()) {
+            // Nothing is left to rename, nor to show.
+            dropFolder(messageFolderId);
+        }
         m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notRenamed.refused,
-                             messagebrowser::Tr("MessageFolderDeletedElsewhere"));
+                             now.failureText(messagebrowser::Tr("MessageFolderDeletedElsewhere")));
         return;
     }
-    if ((*now)->message_folder_name() == name.toStdString()) {
+    if (now->message_folder_name() == name.toStdString()) {
         // The server holds this name already: the tree shows it so.
-        m_panes.folders->updateMessageFolderItem(**now);
+        m_panes.folders->updateMessageFolderItem(*now);
         return;
     }
     zarv::data::UpdateMessageFolderRequest request;
@@ -140,8 +138,7 @@ void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder&
     // The server refuses the delete of a folder that another session deleted
     // in its own words (nothing deleted): the folder is read to tell which.
     if (MayHaveMetADeletion(verdict)) {
-        const auto now = folderNow(messageFolderId);
-        if (now && !now->has_value()) {
+        if (folderNow(messageFolderId).gone()) {
             dropFolder(messageFolderId);
             m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
                                  messagebrowser::Tr("MessageFolderDeletedElsewhere"));
@@ -152,21 +149,22 @@ void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder&
                          ReplyFailureText(verdict));
 }
 
-ServerResult<std::optional<zarv::data::MessageFolder>> MessageBrowserFolders::folderNow(int messageFolderId)
+namespace {
+
+bool MessageFolderIdIs(const zarv::data::MessageFolder& messageFolder, int id)
 {
-    using Now = std::optional<zarv::data::MessageFolder>;
+    return messageFolder.message_folder_id() == id;
+}
+
+}  // namespace
+
+OneRecord<zarv::data::MessageFolder> MessageBrowserFolders::folderNow(int messageFolderId)
+{
     zarv::data::SelectMessageFolderRequest read;
     read.set_message_folder_id(messageFolderId);
-    const auto folders = ServerCall(common::SelectMessageFolder).call<zarv::data::SelectMessageFolderReply>(read);
-    if (!folders) {
-        return ServerResult<Now>(std::nullopt, folders.verdict());
-    }
-    for (const zarv::data::MessageFolder& each : folders->message_folder()) {
-        if (each.message_folder_id() == messageFolderId) {
-            return ServerResult<Now>(Now(each), folders.verdict());
-        }
-    }
-    return ServerResult<Now>(Now(), folders.verdict());
+    return OneRecord<zarv::data::MessageFolder>::ReadId(
+        ServerCall(common::SelectMessageFolder).call<zarv::data::SelectMessageFolderReply>(read),
+        &zarv::data::SelectMessageFolderReply::message_folder, &MessageFolderIdIs, messageFolderId);
 }
 
 void MessageBrowserFolders::dropFolder(int messageFolderId)

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/onerecord.h"
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "messagefolder3.pb.h"
-
-#include <optional>
 
 class AbstractViewWindow;
 class MessageBrowserModes;
@@ -27,9 +25,10 @@ public:
     void deleteMessageFolder(const zarv::data::MessageFolder& messageFolder);
 
 private:
-    // The folder as the server holds it now: none when the server holds no
-    // folder of the id; no result when the read was not done.
-    static ServerResult<std::optional<zarv::data::MessageFolder>> folderNow(int messageFolderId);
+    // The folder as the server holds it now: gone() when the server holds no
+    // folder of the id; no folder either when the read was not done or its
+    // reply names no one folder of the id.
+    static OneRecord<zarv::data::MessageFolder> folderNow(int messageFolderId);
     // Takes a folder found deleted elsewhere, and its messages, from the
     // browser.
     void dropFolder(int messageFolderId);
