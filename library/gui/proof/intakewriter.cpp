@@ -538,8 +538,23 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (beginsItem) {
         passItemMarkOn();
     }
-    // A block that begins its item, nothing of the item written before it.
+    // A block that begins its item, nothing of the item written before it,
+    // or nothing of a block that begins it.
     const bool itemBlock = role == ElementKind::Block && nothingOfItemWritten();
+    const auto beginsBlockAround = [this]() {
+        QString blockTag;
+        AppendStartTag(blockTag, m_open.back().tag, m_open.back().attributes);
+        return m_open.back().beginsItem && m_body.endsWith(blockTag);
+    };
+    const bool beginsOwnBlock = itemBlock || (role == ElementKind::Block && !m_open.empty() && beginsBlockAround());
+    if (!beginsOwnBlock && role != ElementKind::Inline && !m_open.empty() && m_open.back().beginsItem) {
+        const auto list = std::find_if(m_open.rbegin(), m_open.rend(),
+                                       [](const Open& open) { return open.role == ElementKind::List; });
+        if (list != m_open.rend() && list->ownBlocks > 0
+            && !list->ownBlockHeights.endsWith(displaymarks::FollowedInItem())) {
+            list->ownBlockHeights += displaymarks::FollowedInItem();
+        }
+    }
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
     }
@@ -553,6 +568,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     opened.role = role;
     opened.attributes = attributes;
     opened.itemBlock = itemBlock;
+    opened.beginsItem = beginsOwnBlock;
     const Open* around = m_open.empty() ? nullptr : &m_open.back();
     opened.preformatted =
         (around && around->preformatted) || tag == "pre" || attributes.contains(QLatin1String("white-space:pre"));

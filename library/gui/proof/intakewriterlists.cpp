@@ -123,7 +123,7 @@ void BoundedWriter::splitList()
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().continues = true;
     m_open.back().list = list.list;
-    noteSeam(depthOf(ElementKind::List), list.itemHeights, list.list);
+    noteSeam(depthOf(ElementKind::List), itemSeamHeights({list}, 0, true), list.list);
 }
 
 std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reopened)

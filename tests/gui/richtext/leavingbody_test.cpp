@@ -840,10 +840,11 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     EXPECT_TRUE(found(CutAt::Inside) || kind == "table" || kind == "hr") << "no cut falls inside the block";
     EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
     const char* const cutNames[] = {"before", "inside", "after"};
-    // Every margin leaves as stored but where the block begins its item (the
-    // toolkit gives the item the block's own margins, which the seam does
-    // not tell): those leave as shown, and are read at the sides.
-    const Margins margins = beginsItem ? Margins::SidesOnly : Margins::All;
+    // Every margin leaves as stored but where a table or a rule begins the
+    // item (the seam of a cut right before it stands past them): those
+    // leave as shown, and are read at the sides.
+    const Margins margins =
+        beginsItem && (kind == "table" || kind == "hr" || kind == "rules") ? Margins::SidesOnly : Margins::All;
     for (const auto& [cut, items, html] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
         // A folder of its own: the dialog would ask before it overwrites a
@@ -975,6 +976,16 @@ TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
          UnitsOf("<p>para%1</p>", 100) + QStringLiteral("<ul>")
              + UnitsOf("<li style=\"margin-bottom:20px\">plain%1</li><li><div>boxed%1</div></li>", 700)
              + QStringLiteral("</ul><p>after</p>"),
+         nullptr, nullptr},
+        // The toolkit reads an item and the blocks that begin it as one
+        // block, of the margins it computes for their tags and styles.
+        {"cuts where items open that blocks of margins of their own begin",
+         UnitsOf("<p>para%1</p>", 100) + QStringLiteral("<ol>")
+             + UnitsOf("<li style=\"margin-top:20px\"><p style=\"margin-top:9px; margin-bottom:3px\">plain%1</p></li>"
+                       "<li><div style=\"margin-bottom:7px\"><h3 style=\"margin-top:5px\">head%1</h3>"
+                       "<p>more%1</p></div></li>",
+                       700)
+             + QStringLiteral("</ol><p>after</p>"),
          nullptr, nullptr},
         // The toolkit gives a definition list's terms and descriptions amid
         // it the margins they declare, and none else.
