@@ -91,14 +91,14 @@ struct ListGoingOn;
 //     list open there; a name on the first                     on the top
 //     character of the words after the cut, or                 margin, and the
 //     on a zero-width space added in the block                 item before it
-//     after it where that holds none, the margin               in its list the
-//     declarations of the items on either side,                bottom margin
-//     with those of the blocks that begin them,                where one
-//     and whether an item follows in it; right                 follows the
-//     after a rule, on the character after a                   cut, that the
-//     break opportunity added there)                           toolkit
-//                                                              reads of an
-//                                                              item of those
+//     after it where that holds none (the                      in its list the
+//     item's own, where a table or a rule                      bottom margin
+//     begins the item), the margin declarations                where one
+//     of the items on either side, with those                  follows the
+//     of the blocks that begin them, and whether               cut, that the
+//     an item follows in it; right after a rule,               toolkit
+//     on the character after a break                           reads of an
+//     opportunity added there)                                 item of those
 //                                                              declarations
 //                                                              (and blocks)
 //                                                              amid its list

@@ -525,8 +525,14 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     // step's cut before it takes the item to the next step with it, as a
     // block's does.
     const bool beginsItem = role == ElementKind::List && nothingOfItemWritten();
+    const bool tableBeginsItem = role == ElementKind::Table && nothingOfItemWritten();
     if (role == ElementKind::Table || (role == ElementKind::List && !beginsItem)) {
         writeMarker(role == ElementKind::Table);
+    }
+    // The seams of a cut right before the item go in the item's own block,
+    // which the toolkit reads empty before the table, not in the table.
+    if (tableBeginsItem && !editing()) {
+        markSeams(true);
     }
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());

@@ -231,6 +231,11 @@ void BoundedWriter::writeMarkerBeforeRule()
     // A character of the item's block carries the mark of its list going
     // on, as before a table.
     writeMarker(true);
+    // The seams of a cut right before the item go in that block too, which
+    // the item's stands in.
+    if (!editing()) {
+        markSeams(true);
+    }
     m_body += displaymarks::BeforeNext();
     ++m_blockCharacters;
 }

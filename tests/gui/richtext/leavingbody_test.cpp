@@ -63,7 +63,6 @@ namespace {
 
 using leavingcompare::AddFamilies;
 using leavingcompare::FirstDifference;
-using leavingcompare::Margins;
 using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
 using leavingcompare::TextDifference;
@@ -840,11 +839,6 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     EXPECT_TRUE(found(CutAt::Inside) || kind == "table" || kind == "hr") << "no cut falls inside the block";
     EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
     const char* const cutNames[] = {"before", "inside", "after"};
-    // Every margin leaves as stored but where a table or a rule begins the
-    // item (the seam of a cut right before it stands past them): those
-    // leave as shown, and are read at the sides.
-    const Margins margins =
-        beginsItem && (kind == "table" || kind == "hr" || kind == "rules") ? Margins::SidesOnly : Margins::All;
     for (const auto& [cut, items, html] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
         // A folder of its own: the dialog would ask before it overwrites a
@@ -864,20 +858,19 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         LeavingText leaving(shownAll);
         EXPECT_TRUE(leaving.plainText() == whole.toPlainText())
             << "whole, text: " << TextDifference(whole.toPlainText(), leaving.plainText());
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), margins);
-        const QStringList formats = SignatureOfHtml(leaving.html(), margins);
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+        const QStringList formats = SignatureOfHtml(leaving.html());
         EXPECT_TRUE(formats == storedFormats) << "whole, HTML: " << FirstDifference(storedFormats, formats);
         // Taken as the toolkit's copy: written of a copy of the page whose
         // cut lists are kept apart and joined where they are written.
-        const QStringList copied =
-            SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
         EXPECT_TRUE(copied == storedFormats) << "whole, copied, HTML: " << FirstDifference(storedFormats, copied);
 
         const Left text = shown.leaving(Way::ExportText, folder);
         EXPECT_TRUE(text.text == stored.toPlainText())
             << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), margins);
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html, margins);
+        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
         EXPECT_TRUE(exported == storedDocumentFormats)
             << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
 
@@ -914,12 +907,12 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
             LeavingText part(shownPart);
             EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
                 << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-            const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), margins);
-            const QStringList partFormats = SignatureOfHtml(part.html(), margins);
+            const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
+            const QStringList partFormats = SignatureOfHtml(part.html());
             EXPECT_TRUE(partFormats == storedPartFormats)
                 << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
             const QStringList partCopied =
-                SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+                SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
             EXPECT_TRUE(partCopied == storedPartFormats)
                 << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
         }
