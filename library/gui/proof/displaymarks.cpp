@@ -9,6 +9,9 @@
 #include <QLatin1String>
 #include <QList>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
+#include <QRegularExpressionMatchIterator>
 #include <QSet>
 #include <QStringList>
 #include <QStringView>
@@ -1274,6 +1277,16 @@ QString BlockSeam(QStringView before, QStringView own, bool alone)
     return ListSeam(0, before, own, QString(), false, alone);
 }
 
+QString BeginsItem(QStringView tag, QStringView declarations)
+{
+    return tag.toString() + QLatin1Char('{') + declarations.toString() + QLatin1Char('}');
+}
+
+QString FollowedInItem()
+{
+    return QStringLiteral("+");
+}
+
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
 {
     std::vector<std::pair<bool, QString>> heights;
@@ -1368,16 +1381,51 @@ QTextBlockFormat HeightsRead::givenEdge(QTextBlockFormat block, QStringView decl
     return block;
 }
 
+namespace {
+
+// The HTML of an item amid its list whose declarations are `declarations`:
+// a block of no margins of its own; where blocks begin it (BeginsItem), the
+// item between two others, those blocks in it, the second block of the
+// document, a block after the innermost where one follows it
+// (FollowedInItem).
+QString ItemAmidList(const QString& declarations)
+{
+    static const QRegularExpression beginning(QStringLiteral("([a-z0-9]+)\\{([^{}]*)\\}"));
+    const qsizetype first = declarations.indexOf(beginning);
+    if (first < 0) {
+        return QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px; %1\">x</p>")
+            .arg(declarations.toHtmlEscaped());
+    }
+    QString starts;
+    QString ends;
+    for (QRegularExpressionMatchIterator each = beginning.globalMatch(QStringView(declarations).mid(first));
+         each.hasNext();) {
+        const QRegularExpressionMatch block = each.next();
+        starts += QStringLiteral("<%1 style=\"%2\">").arg(block.captured(1), block.captured(2).toHtmlEscaped());
+        ends.prepend(QStringLiteral("</%1>").arg(block.captured(1)));
+    }
+    if (declarations.endsWith(QLatin1Char('}') + FollowedInItem())) {
+        const qsizetype innermost = ends.indexOf(QLatin1Char('>')) + 1;
+        ends.insert(innermost,
+                    QStringLiteral("%1z%2").arg(ends.left(innermost).replace(QLatin1String("</"), QLatin1String("<")),
+                                                ends.left(innermost)));
+    }
+    return QStringLiteral("<ul><li>w</li><li style=\"%1\">%2x%3</li><li>y</li></ul>")
+        .arg(declarations.left(first).toHtmlEscaped(), starts, ends);
+}
+
+}  // namespace
+
 const QTextBlockFormat& HeightsRead::read(QStringView declarations)
 {
     const QString key = declarations.toString();
     auto known = m_read.constFind(key);
     if (known == m_read.constEnd()) {
-        // A block of no margins of its own, as an item amid its list.
         QTextDocument document;
-        document.setHtml(
-            QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px; %1\">x</p>").arg(key.toHtmlEscaped()));
-        known = m_read.insert(key, document.begin().blockFormat());
+        const QString item = ItemAmidList(key);
+        document.setHtml(item);
+        const QTextBlock block = item.startsWith(QLatin1String("<ul>")) ? document.begin().next() : document.begin();
+        known = m_read.insert(key, block.blockFormat());
     }
     return *known;
 }

@@ -91,15 +91,16 @@ struct ListGoingOn;
 //     list open there; a name on the first                     on the top
 //     character of the words after the cut, or                 margin, and the
 //     on a zero-width space added in the block                 item before it
-//     after it where that holds none, the margin               in its list the
-//     declarations of the items on either side                 bottom margin
-//     and whether an item follows in it; right                 where one
-//     after a rule, on the character after a                   follows the
-//     break opportunity added there)                           cut, that the
-//                                                              toolkit
-//                                                              reads of an
-//                                                              item of those
+//     after it where that holds none (the                      in its list the
+//     item's own, where a table or a rule                      bottom margin
+//     begins the item), the margin declarations                where one
+//     of the items on either side, with those                  follows the
+//     of the blocks that begin them, and whether               cut, that the
+//     an item follows in it; right after a rule,               toolkit
+//     on the character after a break                           reads of an
+//     opportunity added there)                                 item of those
 //                                                              declarations
+//                                                              (and blocks)
 //                                                              amid its list
 //   the margins a block's edges give the blocks    seam       giving its block
 //     its separators or line ends make on either   (of a      no top margin,
@@ -238,6 +239,15 @@ QString ListSeam(int depth, QStringView before, QStringView own, QStringView fir
 // before the cut (`before`) and after it (`own`), which they keep amid it.
 QString BlockSeam(bool alone = false);
 QString BlockSeam(QStringView before, QStringView own, bool alone = false);
+// Written after an item's margin declarations in a seam's name, for each
+// block that begins the item in turn (`tag`, as written; `declarations`, its
+// own as stored): the toolkit reads the item and those blocks as one block,
+// and gives it the margins it computes for them, the tags' defaults and
+// their styles.
+QString BeginsItem(QStringView tag, QStringView declarations);
+// Written after those where a block follows the innermost of them inside
+// another: the toolkit gives that one its bottom margin amid the other.
+QString FollowedInItem();
 
 // The sizes the toolkit reads of a body's markup, written in a mark's name:
 // "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),
@@ -265,7 +275,8 @@ public:
     // `block` given the heights that `declarations` name, as read.
     QTextBlockFormat given(QTextBlockFormat block, QStringView declarations);
     // `block` given the top margin (`top`) or the bottom margin that an item
-    // of `declarations` has amid its list (none where they set none).
+    // of `declarations` has amid its list (none where they set none), the
+    // blocks that begin it (BeginsItem, after them) in it.
     QTextBlockFormat givenEdge(QTextBlockFormat block, QStringView declarations, bool top);
 
 private:

@@ -525,8 +525,14 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     // step's cut before it takes the item to the next step with it, as a
     // block's does.
     const bool beginsItem = role == ElementKind::List && nothingOfItemWritten();
+    const bool tableBeginsItem = role == ElementKind::Table && nothingOfItemWritten();
     if (role == ElementKind::Table || (role == ElementKind::List && !beginsItem)) {
         writeMarker(role == ElementKind::Table);
+    }
+    // The seams of a cut right before the item go in the item's own block,
+    // which the toolkit reads empty before the table, not in the table.
+    if (tableBeginsItem && !editing()) {
+        markSeams(true);
     }
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
@@ -538,8 +544,23 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (beginsItem) {
         passItemMarkOn();
     }
-    // A block that begins its item, nothing of the item written before it.
+    // A block that begins its item, nothing of the item written before it,
+    // or nothing of a block that begins it.
     const bool itemBlock = role == ElementKind::Block && nothingOfItemWritten();
+    const auto beginsBlockAround = [this]() {
+        QString blockTag;
+        AppendStartTag(blockTag, m_open.back().tag, m_open.back().attributes);
+        return m_open.back().beginsItem && m_body.endsWith(blockTag);
+    };
+    const bool beginsOwnBlock = itemBlock || (role == ElementKind::Block && !m_open.empty() && beginsBlockAround());
+    if (!beginsOwnBlock && role != ElementKind::Inline && !m_open.empty() && m_open.back().beginsItem) {
+        const auto list = std::find_if(m_open.rbegin(), m_open.rend(),
+                                       [](const Open& open) { return open.role == ElementKind::List; });
+        if (list != m_open.rend() && list->ownBlocks > 0
+            && !list->ownBlockHeights.endsWith(displaymarks::FollowedInItem())) {
+            list->ownBlockHeights += displaymarks::FollowedInItem();
+        }
+    }
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
     }
@@ -553,6 +574,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     opened.role = role;
     opened.attributes = attributes;
     opened.itemBlock = itemBlock;
+    opened.beginsItem = beginsOwnBlock;
     const Open* around = m_open.empty() ? nullptr : &m_open.back();
     opened.preformatted =
         (around && around->preformatted) || tag == "pre" || attributes.contains(QLatin1String("white-space:pre"));

@@ -105,6 +105,12 @@ private:
         // term or description.
         QString itemHeights;
         QString itemHeightsBefore;
+        // A list: the blocks that begin its last item, and the item before
+        // it, each in turn (displaymarks::BeginsItem), and how many begin
+        // the last.
+        QString ownBlockHeights;
+        QString ownBlockHeightsBefore;
+        int ownBlocks = 0;
         // A definition list whose last term or description holds a block
         // of its own, which keeps that block's margins.
         bool termHoldsBlocks = false;
@@ -138,6 +144,11 @@ private:
         // A block begun as the first thing of its item, which the toolkit
         // reads as the item's own block.
         bool itemBlock = false;
+        // A block that begins its item, as the first thing of it or of such
+        // a block: the toolkit reads them as the item's own block.
+        bool beginsItem = false;
+        // Opened again after a cut.
+        bool reopened = false;
         // Whether its text keeps its line ends, each of which the toolkit
         // makes a block; the narrowest width its lines may have, in pixels.
         bool preformatted = false;
@@ -419,6 +430,12 @@ private:
     // Writes the marks of the seams noted; `alone` in a block that holds no
     // words, ended right after the cut.
     void markSeams(bool alone);
+    // The margin declarations of the last item of the list open at `at` in
+    // `open`, for a seam: with those of the blocks that begin the item where
+    // they end before the cut (`ownBlockEnded`: the innermost of them is not
+    // open in `open`), or, for the item after the cut, where the words after
+    // it stand in the innermost, begun after the cut.
+    QString itemSeamHeights(const std::vector<Open>& open, std::size_t at, bool ownBlockEnded) const;
     // Notes the seam of every list that a step's cut closes and opens
     // again (`reopened`, the markup open there); `itemAfter` where the cut
     // takes the item of the innermost one, just begun, past it.

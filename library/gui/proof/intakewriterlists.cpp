@@ -123,7 +123,7 @@ void BoundedWriter::splitList()
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().continues = true;
     m_open.back().list = list.list;
-    noteSeam(depthOf(ElementKind::List), list.itemHeights, list.list);
+    noteSeam(depthOf(ElementKind::List), itemSeamHeights({list}, 0, true), list.list);
 }
 
 std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reopened)
@@ -231,6 +231,11 @@ void BoundedWriter::writeMarkerBeforeRule()
     // A character of the item's block carries the mark of its list going
     // on, as before a table.
     writeMarker(true);
+    // The seams of a cut right before the item go in that block too, which
+    // the item's stands in.
+    if (!editing()) {
+        markSeams(true);
+    }
     m_body += displaymarks::BeforeNext();
     ++m_blockCharacters;
 }

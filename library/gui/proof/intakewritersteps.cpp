@@ -75,11 +75,17 @@ void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened, bool itemA
     const auto innermost = std::find_if(reopened.rbegin(), reopened.rend(),
                                         [](const Open& open) { return open.role == ElementKind::List; });
     const Open* itemsList = itemAfter && innermost != reopened.rend() ? &*innermost : nullptr;
+    // The item before the cut keeps the margins of the blocks that begin it
+    // where the cut falls past them.
     int lists = 0;
-    for (const Open& each : reopened) {
+    for (std::size_t index = 0; index < reopened.size(); ++index) {
+        const Open& each = reopened[index];
         if (each.role == ElementKind::List) {
             const bool itemGoesAfter = &each == itemsList;
-            noteSeam(++lists, itemGoesAfter ? each.itemHeightsBefore : each.itemHeights, each.list);
+            noteSeam(++lists,
+                     itemGoesAfter ? each.itemHeightsBefore + each.ownBlockHeightsBefore
+                                   : itemSeamHeights(reopened, index, true),
+                     each.list);
         }
     }
 }
@@ -97,6 +103,7 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
 {
     for (std::size_t index = 0; index < reopened.size(); ++index) {
         Open each = reopened[index];
+        each.reopened = true;
         if (each.role == ElementKind::List) {
             const bool continuesItem = index + 1 < reopened.size() && reopened[index + 1].written;
             const bool numbered = each.numbering.numbered();

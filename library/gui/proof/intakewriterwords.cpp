@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -352,6 +353,15 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         Open& list = m_open[m_open.size() - 2];
         list.itemHeightsBefore = list.itemHeights;
         list.itemHeights = stored;
+        list.ownBlockHeightsBefore = list.ownBlockHeights;
+        list.ownBlockHeights.clear();
+        list.ownBlocks = 0;
+    }
+    const auto list =
+        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
+    if (role == ElementKind::Block && m_open.back().beginsItem && list != m_open.rend()) {
+        list->ownBlockHeights += displaymarks::BeginsItem(QString::fromLatin1(tag), stored);
+        ++list->ownBlocks;
     }
     if (Open* definitions = definitionListAround(tag)) {
         definitions->itemHeights = stored;
@@ -411,12 +421,37 @@ void BoundedWriter::markStoredHeights()
     markSeams(false);
 }
 
+QString BoundedWriter::itemSeamHeights(const std::vector<Open>& open, std::size_t at, bool ownBlockEnded) const
+{
+    const Open& list = open[at];
+    if (list.ownBlocks == 0) {
+        return list.itemHeights;
+    }
+    // The blocks that begin its item open in `open`.
+    std::size_t item = at + 1;
+    int blocks = 0;
+    if (item < open.size() && open[item].role == ElementKind::ListItem) {
+        while (item + 1 < open.size() && open[item + 1].beginsItem) {
+            ++item;
+            ++blocks;
+        }
+    }
+    const bool wordsInOwnBlock = blocks == list.ownBlocks && !open[item].reopened
+                                 && std::none_of(open.begin() + static_cast<std::ptrdiff_t>(item) + 1, open.end(),
+                                                 [](const Open& each) { return each.role != ElementKind::Inline; });
+    const bool withOwnBlock = ownBlockEnded ? blocks < list.ownBlocks : wordsInOwnBlock;
+    return withOwnBlock ? list.itemHeights + list.ownBlockHeights : list.itemHeights;
+}
+
 void BoundedWriter::markSeams(bool alone)
 {
     // The item the block stands in, if one does.
     const auto innermost =
         std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
-    const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
+    const QString first =
+        innermost == m_open.rend()
+            ? QString()
+            : itemSeamHeights(m_open, static_cast<std::size_t>(std::distance(innermost, m_open.rend()) - 1), false);
     for (const SeamNoted& seam : m_seams) {
         if (seam.depth == 0 && seam.definitions < 0) {
             m_body += displaymarks::BlockSeam(alone);
@@ -441,7 +476,10 @@ void BoundedWriter::markSeams(bool alone)
         const auto list = std::find_if(m_open.begin(), m_open.end(), [&lists, depth = seam.depth](const Open& open) {
             return open.role == ElementKind::List && ++lists == depth;
         });
-        const QString own = list == m_open.end() ? QString() : list->itemHeights;
+        const QString own =
+            list == m_open.end()
+                ? QString()
+                : itemSeamHeights(m_open, static_cast<std::size_t>(std::distance(m_open.begin(), list)), false);
         const QString written = displaymarks::ListSeam(seam.depth, seam.before, own, first, seam.goesOn, alone);
         if (!seam.goesOn) {
             m_seamsWritten.push_back({seam.list, m_body.size(), written,

@@ -63,7 +63,6 @@ namespace {
 
 using leavingcompare::AddFamilies;
 using leavingcompare::FirstDifference;
-using leavingcompare::Margins;
 using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
 using leavingcompare::TextDifference;
@@ -840,10 +839,6 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     EXPECT_TRUE(found(CutAt::Inside) || kind == "table" || kind == "hr") << "no cut falls inside the block";
     EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
     const char* const cutNames[] = {"before", "inside", "after"};
-    // Every margin leaves as stored but where the block begins its item (the
-    // toolkit gives the item the block's own margins, which the seam does
-    // not tell): those leave as shown, and are read at the sides.
-    const Margins margins = beginsItem ? Margins::SidesOnly : Margins::All;
     for (const auto& [cut, items, html] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
         // A folder of its own: the dialog would ask before it overwrites a
@@ -863,20 +858,19 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         LeavingText leaving(shownAll);
         EXPECT_TRUE(leaving.plainText() == whole.toPlainText())
             << "whole, text: " << TextDifference(whole.toPlainText(), leaving.plainText());
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), margins);
-        const QStringList formats = SignatureOfHtml(leaving.html(), margins);
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+        const QStringList formats = SignatureOfHtml(leaving.html());
         EXPECT_TRUE(formats == storedFormats) << "whole, HTML: " << FirstDifference(storedFormats, formats);
         // Taken as the toolkit's copy: written of a copy of the page whose
         // cut lists are kept apart and joined where they are written.
-        const QStringList copied =
-            SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
         EXPECT_TRUE(copied == storedFormats) << "whole, copied, HTML: " << FirstDifference(storedFormats, copied);
 
         const Left text = shown.leaving(Way::ExportText, folder);
         EXPECT_TRUE(text.text == stored.toPlainText())
             << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), margins);
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html, margins);
+        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
         EXPECT_TRUE(exported == storedDocumentFormats)
             << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
 
@@ -913,12 +907,12 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
             LeavingText part(shownPart);
             EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
                 << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-            const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), margins);
-            const QStringList partFormats = SignatureOfHtml(part.html(), margins);
+            const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
+            const QStringList partFormats = SignatureOfHtml(part.html());
             EXPECT_TRUE(partFormats == storedPartFormats)
                 << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
             const QStringList partCopied =
-                SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+                SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
             EXPECT_TRUE(partCopied == storedPartFormats)
                 << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
         }
@@ -975,6 +969,16 @@ TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
          UnitsOf("<p>para%1</p>", 100) + QStringLiteral("<ul>")
              + UnitsOf("<li style=\"margin-bottom:20px\">plain%1</li><li><div>boxed%1</div></li>", 700)
              + QStringLiteral("</ul><p>after</p>"),
+         nullptr, nullptr},
+        // The toolkit reads an item and the blocks that begin it as one
+        // block, of the margins it computes for their tags and styles.
+        {"cuts where items open that blocks of margins of their own begin",
+         UnitsOf("<p>para%1</p>", 100) + QStringLiteral("<ol>")
+             + UnitsOf("<li style=\"margin-top:20px\"><p style=\"margin-top:9px; margin-bottom:3px\">plain%1</p></li>"
+                       "<li><div style=\"margin-bottom:7px\"><h3 style=\"margin-top:5px\">head%1</h3>"
+                       "<p>more%1</p></div></li>",
+                       700)
+             + QStringLiteral("</ol><p>after</p>"),
          nullptr, nullptr},
         // The toolkit gives a definition list's terms and descriptions amid
         // it the margins they declare, and none else.

@@ -163,11 +163,10 @@ inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pai
 }
 
 // Which margins of a block a signature reads: the toolkit gives the blocks
-// on either side of where a step's cut falls in an item that a block begins,
-// between the terms and descriptions of a definition list where one beside
-// it holds a block of its own, or right before a rule that begins an item,
-// the margins of the edges of what it closes and opens again there, which
-// leave as shown; elsewhere they leave as stored.
+// on either side of where a step's cut falls between the terms and
+// descriptions of a definition list where one beside it holds a block of its
+// own the margins of the edges of what it closes and opens again there,
+// which leave as shown; elsewhere they leave as stored.
 enum class Margins
 {
     All,
