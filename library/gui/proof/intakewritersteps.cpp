@@ -32,9 +32,23 @@ using richtextstyle::HeightAllowance;
 
 namespace {
 
-// Where the element that ends at `end` of `body` begins, when it holds only
-// elements that hold nothing (as written: a start tag, then its end tag);
-// -1 where it holds more.
+// Where the tag that ends right before `end` of `body` (at a '>') begins;
+// -1 where none does. Each call reads one tag back, no further.
+qsizetype TagBefore(const QString& body, qsizetype end)
+{
+    if (end < 1 || body.at(end - 1) != QLatin1Char('>')) {
+        return -1;
+    }
+    qsizetype at = end - 1;
+    while (at > 0 && body.at(at - 1) != QLatin1Char('<') && body.at(at - 1) != QLatin1Char('>')) {
+        --at;
+    }
+    return at > 0 && body.at(at - 1) == QLatin1Char('<') ? at - 1 : -1;
+}
+
+// Where the element that ends at `end` of `body` begins, when it is a
+// block's that holds only elements of blocks that hold nothing (as written:
+// a start tag, then its end tag); -1 where it holds more.
 qsizetype EmptyElementStart(const QString& body, qsizetype end)
 {
     // Of a block: an anchor that holds nothing is a mark's name, inline.
@@ -45,11 +59,7 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end)
                || role == ElementKind::Table || role == ElementKind::Section || role == ElementKind::Row
                || role == ElementKind::Cell;
     };
-    if (end < 4 || body.at(end - 1) != QLatin1Char('>')) {
-        return -1;
-    }
-    // The last tag, an end tag.
-    const qsizetype endTag = body.lastIndexOf(QLatin1Char('<'), end - 1);
+    const qsizetype endTag = TagBefore(body, end);
     if (endTag < 0 || body.at(endTag + 1) != QLatin1Char('/')) {
         return -1;
     }
@@ -58,8 +68,9 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end)
         return -1;
     }
     qsizetype inner = endTag;
-    while (inner > 0) {
-        const qsizetype tag = body.lastIndexOf(QLatin1Char('<'), inner - 1);
+    while (true) {
+        // Words before a tag inside it: it holds more.
+        const qsizetype tag = TagBefore(body, inner);
         if (tag < 0) {
             return -1;
         }
@@ -73,12 +84,11 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end)
             continue;
         }
         const bool ownStartTag =
-            written.size() > name.size() + 1 && written.back() == QLatin1Char('>')
-            && !written.endsWith(QLatin1String("/>")) && written.mid(1, name.size()) == name
+            written.size() > name.size() + 1 && !written.endsWith(QLatin1String("/>"))
+            && written.mid(1, name.size()) == name
             && (written.at(name.size() + 1) == QLatin1Char('>') || written.at(name.size() + 1) == QLatin1Char(' '));
         return ownStartTag ? tag : -1;
     }
-    return -1;
 }
 
 // Where the run of empty elements that ends `body` begins, none of them
