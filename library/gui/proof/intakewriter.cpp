@@ -607,7 +607,10 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
 void BoundedWriter::closeTo(std::size_t size)
 {
     while (m_open.size() > size) {
-        if (m_open.back().role == ElementKind::ListItem) {
+        // An item that holds empty blocks alone, which the next item takes
+        // the place of as the toolkit reads the list: the mark of its list
+        // going on waits for that item's words.
+        if (m_open.back().role == ElementKind::ListItem && !(m_marker.isEmpty() && endsWithEmptyBlocks())) {
             writeMarker();
         }
         if (m_open.back().role == ElementKind::Cell && !m_tables.empty()) {

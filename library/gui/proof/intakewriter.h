@@ -354,6 +354,9 @@ private:
     // around goes on with as a block after its first (itemAtCut).
     // `closing`, written before what the cut closes.
     bool cutBeforeBlock(bool blockBegins = false, const QString& closing = QString());
+    // Whether the body written since the last cut ends with blocks that hold
+    // nothing (and elements of blocks that hold nothing else).
+    bool endsWithEmptyBlocks() const;
     // How the innermost item of `reopened` goes on past a cut where a block
     // begins: an item with nothing written yet is taken off with the blocks
     // begun in it (and given back, to begin after the cut in its list that
@@ -361,6 +364,9 @@ private:
     // without its tags. Blocks begun with nothing in them yet are not
     // written before the cut.
     std::vector<Open> itemAtCut(std::vector<Open>& reopened);
+    // The blocks begun innermost with nothing in them yet, outside an item
+    // itemAtCut takes, are not written before a cut: they begin after it.
+    void keepBegunBlocksPastCut();
     void beginItemAfterCut(const std::vector<Open>& item);
     // Where a list begins the item just begun: the item's number or mark
     // waits for the next item of its list.

@@ -60,7 +60,10 @@ void BoundedWriter::numberItem(const xmlChar** attributes)
     // is full.
     const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
                                       [](const Open& open) { return open.role == ElementKind::Inline; });
-    const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
+    // Not after an item that holds nothing: the toolkit lets the next item
+    // take its place, as it does not where the item ends a step.
+    const bool stepFull =
+        topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0 && !endsWithEmptyBlocks();
     const bool split = m_open.back().items >= MaximumListItems || stepFull
                        || (renumbered && !m_open.back().writesMarkers) || m_open.back().hidesBullets;
     // Edited, a list stays one list, numbered as the toolkit numbers

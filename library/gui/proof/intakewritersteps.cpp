@@ -1,4 +1,5 @@
 #include "library/gui/proof/intakeattributes.h"
+#include "library/gui/proof/intakebounds.h"
 #include "library/gui/proof/intakeelements.h"
 #include "library/gui/proof/intakemarkup.h"
 #include "library/gui/proof/intakepage.h"
@@ -7,9 +8,13 @@
 #include "library/gui/proof/richtextcosts.h"
 #include "library/gui/proof/richtextstyle.h"
 
+#include <QByteArray>
+#include <QChar>
+#include <QLatin1Char>
 #include <QLatin1String>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 
 #include <libxml/xmlstring.h>
 
@@ -25,6 +30,85 @@ namespace richtextintake::detail {
 using richtextcosts::Cost;
 using richtextstyle::HeightAllowance;
 
+namespace {
+
+// Where the tag that ends right before `end` of `body` (at a '>') begins;
+// -1 where none does. Each call reads one tag back, no further.
+qsizetype TagBefore(const QString& body, qsizetype end)
+{
+    if (end < 1 || body.at(end - 1) != QLatin1Char('>')) {
+        return -1;
+    }
+    qsizetype at = end - 1;
+    while (at > 0 && body.at(at - 1) != QLatin1Char('<') && body.at(at - 1) != QLatin1Char('>')) {
+        --at;
+    }
+    return at > 0 && body.at(at - 1) == QLatin1Char('<') ? at - 1 : -1;
+}
+
+// Where the element that ends at `end` of `body` begins, when it is a
+// block's that holds only elements of blocks that hold nothing (as written:
+// a start tag, then its end tag); -1 where it holds more.
+qsizetype EmptyElementStart(const QString& body, qsizetype end)
+{
+    // Of a block: an anchor that holds nothing is a mark's name, inline.
+    const auto isBlock = [](QStringView name) {
+        const QByteArray tag = name.toLatin1();
+        const ElementKind role = FindElementRule(tag.constData(), Purpose::Reading).role;
+        return role == ElementKind::Block || role == ElementKind::List || role == ElementKind::ListItem
+               || role == ElementKind::Table || role == ElementKind::Section || role == ElementKind::Row
+               || role == ElementKind::Cell;
+    };
+    const qsizetype endTag = TagBefore(body, end);
+    if (endTag < 0 || body.at(endTag + 1) != QLatin1Char('/')) {
+        return -1;
+    }
+    const QStringView name = QStringView(body).mid(endTag + 2, end - endTag - 3);
+    if (!isBlock(name)) {
+        return -1;
+    }
+    qsizetype inner = endTag;
+    while (true) {
+        // Words before a tag inside it: it holds more.
+        const qsizetype tag = TagBefore(body, inner);
+        if (tag < 0) {
+            return -1;
+        }
+        const QStringView written = QStringView(body).mid(tag, inner - tag);
+        if (written.startsWith(QLatin1String("</"))) {
+            // An empty element inside it.
+            inner = EmptyElementStart(body, inner);
+            if (inner < 0) {
+                return -1;
+            }
+            continue;
+        }
+        const bool ownStartTag =
+            written.size() > name.size() + 1 && !written.endsWith(QLatin1String("/>"))
+            && written.mid(1, name.size()) == name
+            && (written.at(name.size() + 1) == QLatin1Char('>') || written.at(name.size() + 1) == QLatin1Char(' '));
+        return ownStartTag ? tag : -1;
+    }
+}
+
+// Where the run of empty elements that ends `body` begins, none of them
+// before `from` (the body's size where none does).
+qsizetype EmptyElementsStart(const QString& body, qsizetype from)
+{
+    qsizetype start = body.size();
+    for (qsizetype before = EmptyElementStart(body, start); before >= from; before = EmptyElementStart(body, start)) {
+        start = before;
+    }
+    return start;
+}
+
+}  // namespace
+
+bool BoundedWriter::endsWithEmptyBlocks() const
+{
+    return EmptyElementsStart(m_body, m_stepStart) < m_body.size();
+}
+
 bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
 {
     const bool outsideTables = depthOf(ElementKind::Table) == 0;
@@ -35,10 +119,17 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
         || (editing() && (m_directionGoesOn || !reopensUnchanged(insideBlocks)))) {
         return false;
     }
+    // Read at once, the toolkit lets the block after empty blocks take
+    // their place, which a block that ends a step keeps: no step ends
+    // with them.
+    if (endsWithEmptyBlocks()) {
+        return false;
+    }
     // The markup around goes on in the next step; the marker of an item
     // just begun stays with its content.
     std::vector<Open> reopened = m_open;
     const std::vector<Open> item = blockBegins ? itemAtCut(reopened) : std::vector<Open>();
+    keepBegunBlocksPastCut();
     const QString marker = m_marker;
     m_marker.clear();
     const bool afterTerm = m_body.endsWith(QLatin1String("</dd>")) || m_body.endsWith(QLatin1String("</dt>"));
@@ -56,6 +147,26 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
         beginItemAfterCut(item);
     }
     return true;
+}
+
+void BoundedWriter::keepBegunBlocksPastCut()
+{
+    // A block begun with nothing in it yet (a term or description whose
+    // first block begins now) would be closed empty before the cut, a
+    // block of its own there: it begins after the cut, opened again.
+    for (std::size_t index = m_open.size(); index > 0; --index) {
+        Open& begun = m_open[index - 1];
+        if (begun.role != ElementKind::Block || !begun.written) {
+            break;
+        }
+        QString tag;
+        AppendStartTag(tag, begun.tag, begun.attributes);
+        if (!m_body.endsWith(tag)) {
+            break;
+        }
+        m_body.chop(tag.size());
+        begun.written = false;
+    }
 }
 
 void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter, bool afterTerm)

@@ -1028,3 +1028,209 @@ TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
 }
 
 }  // namespace
+
+namespace {
+
+// A block that stands in a definition list's term or description, or in a
+// list item, where a step of the display cuts before it, inside it or right
+// after it, leaves as the stored body by every road: every kind of block
+// that may stand there, with words and empty (the toolkit, reading the body
+// at once, lets the block after an empty one take its place), and a term,
+// description or item that holds nothing.
+struct HeldBlockKind
+{
+    const char* name;
+    // With words: "blockone" and "blocktwo" begin its first and last blocks.
+    const char* html;
+    const char* empty;
+};
+
+constexpr HeldBlockKind HeldBlockKinds[] = {
+    {"p", "<p>blockone\u2029middle\u2029blocktwo</p>", "<p></p>"},
+    {"div", "<div><p>blockone</p><p>blocktwo</p></div>", "<div></div>"},
+    {"h1", "<h1>blockone\u2029blocktwo</h1>", "<h1></h1>"},
+    {"h2", "<h2>blockone\u2029blocktwo</h2>", "<h2></h2>"},
+    {"h3", "<h3>blockone\u2029blocktwo</h3>", "<h3></h3>"},
+    {"h4", "<h4>blockone\u2029blocktwo</h4>", "<h4></h4>"},
+    {"h5", "<h5>blockone\u2029blocktwo</h5>", "<h5></h5>"},
+    {"h6", "<h6>blockone\u2029blocktwo</h6>", "<h6></h6>"},
+    {"pre", "<pre>blockone\nblocktwo</pre>", "<pre></pre>"},
+    {"blockquote", "<blockquote><p>blockone</p><p>blocktwo</p></blockquote>", "<blockquote></blockquote>"},
+    {"nested list", "<ul><li>blockone</li><li>blocktwo</li></ul>", "<ul><li></li></ul>"},
+    {"table", "<table border=\"1\"><tr><td>blockone</td><td>blocktwo</td></tr></table>",
+     "<table><tr><td></td></tr></table>"},
+    {"nothing", nullptr, ""},
+};
+
+// Where the block stands: `%1` for it, after the word "lead" and before
+// the word "next".
+constexpr struct
+{
+    const char* name;
+    const char* html;
+} HeldBlockPlaces[] = {
+    {"description", "<dl><dt>lead</dt><dd>%1</dd><dt>next</dt><dd>told</dd></dl>"},
+    {"term", "<dl><dt>lead</dt><dd>told</dd><dt>%1</dt><dd>next</dd></dl>"},
+    {"item", "<ul><li>lead</li><li>%1</li><li>next</li></ul>"},
+};
+
+struct HeldBlockCase
+{
+    std::size_t kind;
+    std::size_t place;
+    bool empty;
+};
+
+std::vector<HeldBlockCase> HeldBlockCases()
+{
+    std::vector<HeldBlockCase> cases;
+    for (std::size_t kind = 0; kind < std::size(HeldBlockKinds); ++kind) {
+        for (std::size_t place = 0; place < std::size(HeldBlockPlaces); ++place) {
+            for (const bool empty : {false, true}) {
+                if (HeldBlockKinds[kind].html || empty) {
+                    cases.push_back({kind, place, empty});
+                }
+            }
+        }
+    }
+    return cases;
+}
+
+// Where a step's cut of `html`'s Reading form falls between the words
+// "lead" and "after" about the block held: before it, inside it or after it
+// (by the first of its words after the cut; an empty block, by whether the
+// cut falls before the word "next"); none where it falls elsewhere.
+std::optional<CutAt> WhereCutFallsAboutTheBlock(const QString& html, bool empty)
+{
+    const richtextintake::BoundedPage page = BoundedBody(html);
+    for (const auto& [piece, offset] : page.blockCuts) {
+        const QString& written = page.pieces.at(piece);
+        const qsizetype lead = written.indexOf(QLatin1String(">lead<"));
+        const qsizetype next = written.indexOf(QLatin1String("next<"));
+        const qsizetype after = written.indexOf(QLatin1String(">after<"));
+        if (lead < 0 || next < 0 || after < 0 || offset <= lead || offset > after) {
+            continue;
+        }
+        if (empty) {
+            return offset < next ? CutAt::Before : CutAt::After;
+        }
+        const qsizetype one = written.indexOf(QLatin1String("blockone"), offset);
+        const qsizetype two = written.indexOf(QLatin1String("blocktwo"), offset);
+        return one >= 0 && one < next ? CutAt::Before : two >= 0 && two < next ? CutAt::Inside : CutAt::After;
+    }
+    return std::nullopt;
+}
+
+class LeavingHeldBlockTest : public ::testing::TestWithParam<HeldBlockCase>
+{};
+
+TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsStored)
+{
+    const HeldBlockKind& kind = HeldBlockKinds[GetParam().kind];
+    const QString block = QString::fromUtf8(GetParam().empty ? kind.empty : kind.html);
+    const QString around = QString::fromLatin1(HeldBlockPlaces[GetParam().place].html).arg(block);
+    // Paragraphs first: the step's cut (after MaximumStepBlocks blocks)
+    // falls in turn on each side of each block about the one held.
+    struct Body
+    {
+        CutAt cut;
+        QString html;
+    };
+    std::vector<Body> bodies;
+    for (int paragraphs = 490; paragraphs <= 502; ++paragraphs) {
+        const QString html = UnitsOf("<p>para%1</p>", paragraphs) + around + QStringLiteral("<p>after</p>");
+        if (const std::optional<CutAt> cut = WhereCutFallsAboutTheBlock(html, GetParam().empty)) {
+            bodies.push_back({*cut, html});
+        }
+    }
+    const auto found = [&bodies](CutAt cut) {
+        return std::any_of(bodies.begin(), bodies.end(), [cut](const Body& one) { return one.cut == cut; });
+    };
+    // Words in it: before it and after it, and inside it but in a table,
+    // where no step ends. Empty: right after it (where the cut before it
+    // falls too).
+    const bool words = !GetParam().empty;
+    EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
+    EXPECT_TRUE(!words || found(CutAt::Before)) << "no cut falls before the block";
+    EXPECT_TRUE(!words || found(CutAt::Inside) || std::string(kind.name) == "table") << "no cut falls inside the block";
+    EXPECT_GE(bodies.size(), words ? 2U : 1U);
+    // The margins at a cut beside a block that begins a term or an item,
+    // which leave as shown, are read at the sides.
+    const Margins margins = Margins::SidesOnly;
+    const char* const cutNames[] = {"before", "inside", "after"};
+    for (const auto& [cut, html] : bodies) {
+        SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)] + ": "
+                     + html.mid(html.indexOf(QLatin1String("lead")) - 8).toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+        stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+        QTextCursor all(&stored);
+        all.select(QTextCursor::Document);
+        const QTextDocumentFragment whole(all);
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), margins);
+
+        ShownBody shown(Window::Reader, html);
+        QTextDocument* page = shown.widget().document();
+        QTextCursor shownAll(page);
+        shownAll.select(QTextCursor::Document);
+        LeavingText taken(shownAll);
+        EXPECT_TRUE(taken.plainText() == whole.toPlainText())
+            << "in one pass, text: " << TextDifference(whole.toPlainText(), taken.plainText());
+        const QStringList formats = SignatureOfHtml(taken.html(), margins);
+        EXPECT_TRUE(formats == storedFormats) << "in one pass, HTML: " << FirstDifference(storedFormats, formats);
+        const QStringList copied =
+            SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+        EXPECT_TRUE(copied == storedFormats) << "the toolkit's copy, HTML: " << FirstDifference(storedFormats, copied);
+        for (const Way way : {Way::Copy, Way::MouseSelection}) {
+            SCOPED_TRACE(way == Way::Copy ? "copy" : "mouse selection");
+            const Left left = shown.leaving(way, folder);
+            EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
+            const QStringList leftFormats = SignatureOfHtml(left.html, margins);
+            EXPECT_TRUE(leftFormats == storedFormats) << FirstDifference(storedFormats, leftFormats);
+        }
+        const Left text = shown.leaving(Way::ExportText, folder);
+        EXPECT_TRUE(text.text == stored.toPlainText())
+            << "export to text: " << TextDifference(stored.toPlainText(), text.text);
+        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), margins);
+        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html, margins);
+        EXPECT_TRUE(exported == storedDocumentFormats)
+            << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
+
+        // From inside "lead" to inside "next", across the cut.
+        const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, "lead", "next");
+        const std::optional<std::pair<int, int>> shownWords = WordsPart(*page, "lead", "next");
+        ASSERT_TRUE(storedWords && shownWords);
+        QTextCursor storedPart(&stored);
+        storedPart.setPosition(storedWords->first);
+        storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
+        QTextCursor shownPart(page);
+        shownPart.setPosition(shownWords->first);
+        shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
+        const QTextDocumentFragment storedFragment(storedPart);
+        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), margins);
+        LeavingText part(shownPart);
+        EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
+            << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
+        const QStringList partFormats = SignatureOfHtml(part.html(), margins);
+        EXPECT_TRUE(partFormats == storedPartFormats)
+            << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
+        const QStringList partCopied =
+            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+        EXPECT_TRUE(partCopied == storedPartFormats)
+            << "part, the toolkit's copy, HTML: " << FirstDifference(storedPartFormats, partCopied);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindPlaceAndCut,
+                         LeavingHeldBlockTest,
+                         ::testing::ValuesIn(HeldBlockCases()),
+                         [](const ::testing::TestParamInfo<HeldBlockCase>& info) {
+                             std::string name = std::string(HeldBlockKinds[info.param.kind].name) + "_in_"
+                                                + HeldBlockPlaces[info.param.place].name
+                                                + (info.param.empty ? "_empty" : "");
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+}  // namespace
