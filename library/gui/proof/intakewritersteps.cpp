@@ -46,10 +46,16 @@ qsizetype TagBefore(const QString& body, qsizetype end)
     return at > 0 && body.at(at - 1) == QLatin1Char('<') ? at - 1 : -1;
 }
 
+// The tags read back to find the empty blocks that end a step's body. A
+// longer run of them is cut as any blocks are: held back, it would grow the
+// step past its bounds, and each block after it would read it back again.
+constexpr int EmptyBlockTagsReadBack = 64;
+
 // Where the element that ends at `end` of `body` begins, when it is a
 // block's that holds only elements of blocks that hold nothing (as written:
-// a start tag, then its end tag); -1 where it holds more.
-qsizetype EmptyElementStart(const QString& body, qsizetype end)
+// a start tag, then its end tag); -1 where it holds more, or where reading
+// it back takes more than `tags` more tags (then below 0).
+qsizetype EmptyElementStart(const QString& body, qsizetype end, int& tags)
 {
     // Of a block: an anchor that holds nothing is a mark's name, inline.
     const auto isBlock = [](QStringView name) {
@@ -59,6 +65,9 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end)
                || role == ElementKind::Table || role == ElementKind::Section || role == ElementKind::Row
                || role == ElementKind::Cell;
     };
+    if (--tags < 0) {
+        return -1;
+    }
     const qsizetype endTag = TagBefore(body, end);
     if (endTag < 0 || body.at(endTag + 1) != QLatin1Char('/')) {
         return -1;
@@ -70,6 +79,9 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end)
     qsizetype inner = endTag;
     while (true) {
         // Words before a tag inside it: it holds more.
+        if (--tags < 0) {
+            return -1;
+        }
         const qsizetype tag = TagBefore(body, inner);
         if (tag < 0) {
             return -1;
@@ -77,7 +89,7 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end)
         const QStringView written = QStringView(body).mid(tag, inner - tag);
         if (written.startsWith(QLatin1String("</"))) {
             // An empty element inside it.
-            inner = EmptyElementStart(body, inner);
+            inner = EmptyElementStart(body, inner, tags);
             if (inner < 0) {
                 return -1;
             }
@@ -92,21 +104,25 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end)
 }
 
 // Where the run of empty elements that ends `body` begins, none of them
-// before `from` (the body's size where none does).
+// before `from` (the body's size where none does); -1 where the run is
+// longer than the tags read back.
 qsizetype EmptyElementsStart(const QString& body, qsizetype from)
 {
+    int tags = EmptyBlockTagsReadBack;
     qsizetype start = body.size();
-    for (qsizetype before = EmptyElementStart(body, start); before >= from; before = EmptyElementStart(body, start)) {
+    for (qsizetype before = EmptyElementStart(body, start, tags); before >= from;
+         before = EmptyElementStart(body, start, tags)) {
         start = before;
     }
-    return start;
+    return tags < 0 ? -1 : start;
 }
 
 }  // namespace
 
 bool BoundedWriter::endsWithEmptyBlocks() const
 {
-    return EmptyElementsStart(m_body, m_stepStart) < m_body.size();
+    const qsizetype start = EmptyElementsStart(m_body, m_stepStart);
+    return start >= 0 && start < m_body.size();
 }
 
 bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)

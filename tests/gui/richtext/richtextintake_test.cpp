@@ -770,6 +770,42 @@ TEST(RichTextIntakeTest, LongListsWithoutNumbersGetNoWrittenMarkers)
     }
 }
 
+// The empty blocks that end a step are held back to the next only while
+// they are few: a long run of them is cut into steps as any blocks are, and
+// a long list of empty items goes on as another list.
+TEST(RichTextIntakeTest, ALongRunOfEmptyBlocksIsCutIntoSteps)
+{
+    constexpr int Run = 20'000;
+    const struct
+    {
+        const char* open;
+        const char* unit;
+        const char* close;
+        const char* startTag;
+    } runs[] = {
+        {"", "<p></p>", "", "<p"},
+        {"<ul>", "<li></li>", "</ul>", "<li"},
+        {"<dl>", "<dd></dd>", "</dl>", "<dd"},
+        {"<div>", "<div><p></p></div>", "</div>", "<p"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.unit);
+        const QString html = QStringLiteral("<p>lead</p>") + QString::fromLatin1(run.open)
+                             + testsupport::Repeated(QString::fromLatin1(run.unit), Run)
+                             + QString::fromLatin1(run.close) + QStringLiteral("<p>after</p>");
+        const HtmlParts steps = richtextintake::BoundedBody(html).stepParts();
+        int most = 0;
+        int all = 0;
+        for (int index = 0; index < steps.count(); ++index) {
+            const int blocks = static_cast<int>(steps.part(index).count(QLatin1String(run.startTag)));
+            most = std::max(most, blocks);
+            all += blocks;
+        }
+        EXPECT_GE(all, Run);
+        EXPECT_LE(most, 2 * richtextintake::MaximumStepBlocks) << steps.count() << " steps";
+    }
+}
+
 // A font size or a style rule over every paragraph of a body at the limit
 // counts once per paragraph: past the page's height it no longer applies.
 TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)
