@@ -1156,7 +1156,7 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
     EXPECT_GE(bodies.size(), words ? 2U : 1U);
     // The margins at a cut beside a block that begins a term or an item,
     // which leave as shown, are read at the sides.
-    const Margins margins = Margins::SidesOnly;
+    const leavingcompare::Margins margins = leavingcompare::Margins::SidesOnly;
     const char* const cutNames[] = {"before", "inside", "after"};
     for (const auto& [cut, html] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)] + ": "
