@@ -269,6 +269,24 @@ std::vector<QString> PdfPageWords(const QByteArray& pdf)
     }
     return pages;
 }
+// The words of the PDF `file`, page after page, each page's number taken off
+// its end (it ends each page, counted from 1); its pages' count in `sheets`.
+QString NumberedPagesWords(const QString& file, std::size_t& sheets)
+{
+    QFile written(file);
+    EXPECT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    std::vector<QString> pages = PdfPageWords(written.readAll());
+    EXPECT_FALSE(pages.empty());
+    sheets = pages.size();
+    QString words;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const QString number = QString::number(page + 1);
+        EXPECT_TRUE(pages[page].endsWith(number)) << page << ": " << pages[page].toStdString();
+        pages[page].chop(number.size());
+        words += pages[page];
+    }
+    return words;
+}
 
 // A widget of a window that prints, in the window's place: it shows its
 // page in steps proven on the test's clock, as the window's does, and
@@ -447,20 +465,10 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                         break;
                     }
                     m_clock.printing(false);
-                    QFile written(file);
-                    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-                    std::vector<QString> pages = PdfPageWords(written.readAll());
-                    ASSERT_FALSE(pages.empty());
-                    // Each page ends with its number, from the first.
-                    QString words;
-                    for (std::size_t page = 0; page < pages.size(); ++page) {
-                        const QString number = QString::number(page + 1);
-                        EXPECT_TRUE(pages[page].endsWith(number)) << page << ": " << pages[page].toStdString();
-                        pages[page].chop(number.size());
-                        words += pages[page];
-                    }
+                    std::size_t sheets = 0;
+                    const QString words = NumberedPagesWords(file, sheets);
                     // The page whole, each word once, rich or plain.
-                    EXPECT_EQ(words, PrintedWords()) << pages.size() << " pages";
+                    EXPECT_EQ(words, PrintedWords()) << sheets << " pages";
                     // The clock read the end of each page of a timed print
                     // (a print from the preview is its second):
                     // within, the file's pages are the rich print's, each
@@ -471,13 +479,13 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     const int pagesEnded = m_clock.pagesEnded() - pagesBefore;
                     if (overrun.over) {
                         EXPECT_EQ(pagesEnded, prints * costlyPage);
-                        EXPECT_LT(pages.size(), richSheets);
+                        EXPECT_LT(sheets, richSheets);
                     } else {
-                        EXPECT_EQ(pagesEnded, prints * int(pages.size()));
-                        richSheets = pages.size();
+                        EXPECT_EQ(pagesEnded, prints * int(sheets));
+                        richSheets = sheets;
                     }
                     if (road.road == Road::PrintFromPreview) {
-                        EXPECT_EQ(previewPages, int(pages.size()));
+                        EXPECT_EQ(previewPages, int(sheets));
                     }
                 }();
             }
@@ -532,25 +540,16 @@ TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
         });
         outputs.print();
         m_clock.printing(false);
-        QFile written(file);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        std::vector<QString> pages = PdfPageWords(written.readAll());
-        ASSERT_FALSE(pages.empty());
-        QString words;
-        for (std::size_t page = 0; page < pages.size(); ++page) {
-            const QString number = QString::number(page + 1);
-            EXPECT_TRUE(pages[page].endsWith(number)) << page << ": " << pages[page].toStdString();
-            pages[page].chop(number.size());
-            words += pages[page];
-        }
-        EXPECT_EQ(words, PrintedLines(5, 35)) << pages.size() << " pages";
+        std::size_t sheets = 0;
+        const QString words = NumberedPagesWords(file, sheets);
+        EXPECT_EQ(words, PrintedLines(5, 35)) << sheets << " pages";
         const int pagesEnded = m_clock.pagesEnded() - pagesBefore;
         if (c.over) {
             EXPECT_EQ(pagesEnded, 1);
-            EXPECT_LT(pages.size(), richSheets);
+            EXPECT_LT(sheets, richSheets);
         } else {
-            EXPECT_EQ(pagesEnded, int(pages.size()));
-            richSheets = pages.size();
+            EXPECT_EQ(pagesEnded, int(sheets));
+            richSheets = sheets;
         }
     }
 }
