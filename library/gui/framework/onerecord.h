@@ -29,6 +29,14 @@ enum class OneRecordFound
 template <typename Record>
 using AskedRecord = bool (*)(const Record& record, int id);
 
+// The AskedRecord of a record whose own id `Id` reads (its accessor):
+// &IdIs<&zarv::data::Document::document_id>.
+template <auto Id, typename Record>
+bool IdIs(const Record& record, int id)
+{
+    return (record.*Id)() == id;
+}
+
 template <typename Records>
 OneRecordFound OneRecordFoundIn(const Records& records)
 {

@@ -80,16 +80,6 @@ zarv::data::UpdateFolderRequest FolderMoveWrite(int folderId, int parentId)
 
 namespace {
 
-bool DocumentIdIs(const zarv::data::Document& document, int id)
-{
-    return document.document_id() == id;
-}
-
-bool FolderIdIs(const zarv::data::Folder& folder, int id)
-{
-    return folder.folder_id() == id;
-}
-
 // The record as read with the write's fields put onto it reads as before.
 template <typename Record>
 bool HoldsWrittenFields(const Record& now, const Record& written)
@@ -107,7 +97,7 @@ OneRecord<zarv::data::Document> DocumentNow(int documentId)
     request.set_document_id(documentId);
     return OneRecord<zarv::data::Document>::ReadId(
         ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request),
-        &zarv::data::SelectDocumentReply::document, &DocumentIdIs, documentId);
+        &zarv::data::SelectDocumentReply::document, &IdIs<&zarv::data::Document::document_id>, documentId);
 }
 
 OneRecord<zarv::data::Folder> FolderNow(int folderId)
@@ -116,7 +106,7 @@ OneRecord<zarv::data::Folder> FolderNow(int folderId)
     request.set_folder_id(folderId);
     return OneRecord<zarv::data::Folder>::ReadId(
         ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request),
-        &zarv::data::SelectFolderReply::folder, &FolderIdIs, folderId);
+        &zarv::data::SelectFolderReply::folder, &IdIs<&zarv::data::Folder::folder_id>, folderId);
 }
 
 bool HoldsWrite(const zarv::data::Document& now, const zarv::data::UpdateDocumentRequest& write)

@@ -36,16 +36,6 @@ bool FolderKeyOfHolder(const zarv::data::FolderKey& key, int holder)
     return FolderKeyringSide::holderId(key) == holder;
 }
 
-bool KeyedDocumentIdIs(const zarv::data::Document& document, int id)
-{
-    return document.document_id() == id;
-}
-
-bool KeyedFolderIdIs(const zarv::data::Folder& folder, int id)
-{
-    return folder.folder_id() == id;
-}
-
 // A name up to its first NUL byte.
 QString NameOf(const std::string& name)
 {
@@ -136,7 +126,8 @@ OneRecord<zarv::data::Document> DocumentKeyringSide::recordNow(const Key& key)
     RecordSelectRequest request;
     request.set_document_id(recordId(key));
     return OneRecord<zarv::data::Document>::ReadId(ServerCall(RecordSelect).call<RecordSelectReply>(request),
-                                                   &RecordSelectReply::document, &KeyedDocumentIdIs, recordId(key));
+                                                   &RecordSelectReply::document,
+                                                   &IdIs<&zarv::data::Document::document_id>, recordId(key));
 }
 
 QString DocumentKeyringSide::holderName(const Key& key)
@@ -255,7 +246,8 @@ OneRecord<zarv::data::Folder> FolderKeyringSide::recordNow(const Key& key)
     RecordSelectRequest request;
     request.set_folder_id(recordId(key));
     return OneRecord<zarv::data::Folder>::ReadId(ServerCall(RecordSelect).call<RecordSelectReply>(request),
-                                                 &RecordSelectReply::folder, &KeyedFolderIdIs, recordId(key));
+                                                 &RecordSelectReply::folder, &IdIs<&zarv::data::Folder::folder_id>,
+                                                 recordId(key));
 }
 
 QString FolderKeyringSide::holderName(const Key& key)

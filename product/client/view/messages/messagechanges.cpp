@@ -65,22 +65,13 @@ MessageNow::MessageNow(State state, zarv::data::Message message, ReplyVerdict ve
     , m_verdict(std::move(verdict))
 {}
 
-namespace {
-
-bool MessageIdIs(const zarv::data::Message& message, int id)
-{
-    return message.message_id() == id;
-}
-
-}  // namespace
-
 MessageNow MessageNow::Read(int messageId)
 {
     zarv::data::SelectMessageRequest request;
     request.set_message_id(messageId);
     const auto message = OneRecord<zarv::data::Message>::ReadId(
         ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request),
-        &zarv::data::SelectMessageReply::message, &MessageIdIs, messageId);
+        &zarv::data::SelectMessageReply::message, &IdIs<&zarv::data::Message::message_id>, messageId);
     if (message) {
         return MessageNow(State::Held, *message, message.verdict());
     }

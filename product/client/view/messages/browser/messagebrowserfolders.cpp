@@ -149,22 +149,14 @@ void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder&
                          ReplyFailureText(verdict));
 }
 
-namespace {
-
-bool MessageFolderIdIs(const zarv::data::MessageFolder& messageFolder, int id)
-{
-    return messageFolder.message_folder_id() == id;
-}
-
-}  // namespace
-
 OneRecord<zarv::data::MessageFolder> MessageBrowserFolders::folderNow(int messageFolderId)
 {
     zarv::data::SelectMessageFolderRequest read;
     read.set_message_folder_id(messageFolderId);
     return OneRecord<zarv::data::MessageFolder>::ReadId(
         ServerCall(common::SelectMessageFolder).call<zarv::data::SelectMessageFolderReply>(read),
-        &zarv::data::SelectMessageFolderReply::message_folder, &MessageFolderIdIs, messageFolderId);
+        &zarv::data::SelectMessageFolderReply::message_folder, &IdIs<&zarv::data::MessageFolder::message_folder_id>,
+        messageFolderId);
 }
 
 void MessageBrowserFolders::dropFolder(int messageFolderId)
