@@ -27,6 +27,10 @@
         <source>PrintFailed</source>
         <translation>Nothing was printed.</translation>
     </message>
+    <message>
+        <source>PrintedAsPlainText</source>
+        <translation>Its formatting was too costly to print: it was printed as plain text.</translation>
+    </message>
 </context>
 <context>
     <name>AbstractTextEditor</name>

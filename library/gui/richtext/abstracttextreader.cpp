@@ -145,7 +145,7 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     printer.setOutputFileName(fileName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     // What leaves the widget, the page whole.
-    printLeaving(&printer, false);
+    const bool plain = printLeaving(&printer, false);
     // The print routine reports nothing: a file that could not be opened
     // leaves the printer in its error state, or no file at all.
     const QFileInfo written(fileName);
@@ -154,6 +154,9 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
         return;
     }
     emit exportBytesToPdfFile(plainTextCount());
+    if (plain) {
+        reportPrintedPlain(title);
+    }
 }
 
 void AbstractTextReader::print(const QString&)
@@ -225,7 +228,7 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
     // What leaves the widget: the page, or its selection where the printer
     // asks for it.
     const bool selection = printer->printRange() == QPrinter::Selection;
-    printLeaving(printer, selection);
+    const bool plain = printLeaving(printer, selection);
     // The print routine reports nothing: a file that could not be opened (a
     // folder, no name, no place to write) leaves the printer in its error
     // state, or no file at all.
@@ -238,10 +241,10 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
             return Printed::Nothing;
         }
     }
-    return Printed::Done;
+    return plain ? Printed::DonePlain : Printed::Done;
 }
 
-void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
+bool AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
 {
     const auto print = [this, printer, selection] {
         if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
@@ -258,12 +261,17 @@ void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
     const PaintedPage* page = m_paintWatch->judgedPage();
     if (!timed || !page) {
         print();
-        return;
+        return false;
     }
-    timed->time(page->pageSeams().clock);
-    print();
-    if (!timed->overran()) {
-        return;
+    // Once a print of what the widget shows ran over, no page of it is
+    // painted rich again: each later print is plain from its start.
+    if (!m_paintWatch->printsPlain()) {
+        timed->time(page->pageSeams().clock);
+        print();
+        if (!timed->overran()) {
+            return false;
+        }
+        m_paintWatch->printRanOver();
     }
     // A printed page ran past its allowance: the print starts again, as the
     // plain text of what leaves (a file is written anew).
@@ -274,6 +282,7 @@ void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
         printed.select(QTextCursor::Document);
     }
     PlainPrinted(Leaving(printed)->plainText(), document()->defaultFont())->print(printer);
+    return true;
 }
 
 std::unique_ptr<QTextDocument> AbstractTextReader::printedDocument(bool selection) const
@@ -336,6 +345,10 @@ void AbstractTextReader::reportPrint(Printed printed)
     switch (printed) {
     case Printed::Done:
         emit printBytes(plainTextCount());
+        break;
+    case Printed::DonePlain:
+        emit printBytes(plainTextCount());
+        reportPrintedPlain(tr("PrintDialog"));
         break;
     case Printed::Refused:
         MessageBox::warning(this, tr("PrintDialog"), tr("PrintToFileNotAllowed"));
@@ -551,6 +564,13 @@ void AbstractTextReader::focusInEvent(QFocusEvent* event)
 unsigned int AbstractTextReader::CountOf(const QString& text)
 {
     return static_cast<unsigned int>(text.size());
+}
+
+void AbstractTextReader::reportPrintedPlain(const QString& title)
+{
+    // The page stays rich in the window: its own line about a page too
+    // costly to show would not be true.
+    MessageBox::information(this, title, tr("PrintedAsPlainText"));
 }
 
 void AbstractTextReader::reportExportFailure(const QString& title, const QString& fileName)

@@ -78,7 +78,8 @@ public slots:
     // The names are not used. Printing to a file writes a PDF: it is offered
     // and done only while the print to a file is offered, and judged as an
     // export to PDF too. A print that wrote or printed nothing is reported in
-    // a box and emits no count.
+    // a box and emits no count. A print or an export to PDF done as the plain
+    // text, its formatting too costly to print, is counted and said in a box.
     virtual void print(const QString& fileName);
     virtual void printPreview(const QString& fileName);
     virtual void copyToClipboard();
@@ -153,7 +154,10 @@ private:
         // The gate did not grant the print, and said why.
         Withheld,
         Nothing,
-        Done
+        Done,
+        // Done as the plain text of what leaves: a printed page ran past its
+        // allowance, now or in an earlier print of the same content.
+        DonePlain
     };
     // Prints the widget's contents on the printer once the gate grants the
     // print (and, for a file, the export to PDF) now, unless it is a file
@@ -163,11 +167,17 @@ private:
     // selection) on `printer`, each page timed where the window's clock
     // judges the page shown (a TimedPrinter, PaintWatch): a page past its
     // allowance ends the print, and the text of what leaves is printed plain
-    // in its place, from its start.
-    void printLeaving(QPrinter* printer, bool selection);
+    // in its place, from its start. Once a print of the widget's content ran
+    // over, every later print of it is plain from its start, untimed, until
+    // the content changes (PaintWatch::printsPlain). Whether it was printed
+    // plain so.
+    bool printLeaving(QPrinter* printer, bool selection);
     bool printToFileOffered() const;
     // Counts a print that was done, or tells why nothing was printed.
     void reportPrint(Printed printed);
+    // Tells, under `title`, that a print or export was done as plain text,
+    // its formatting too costly to print.
+    void reportPrintedPlain(const QString& title);
     void reportExportFailure(const QString& title, const QString& fileName);
     unsigned int plainTextCount() const;
     void showFormatToolTip(const QHelpEvent& event);

@@ -106,3 +106,24 @@ void PaintWatch::overran()
         },
         Qt::QueuedConnection);
 }
+
+void PaintWatch::printRanOver()
+{
+    QObject::disconnect(m_printedChanges);
+    QTextDocument* printed = m_view.document();
+    m_printOverran = printed;
+    if (!printed) {
+        return;
+    }
+    // Any change of the text or its formats is another content, whose print
+    // is judged anew.
+    m_printedChanges = connect(printed, &QTextDocument::contentsChange, this, [this] {
+        m_printOverran.clear();
+        QObject::disconnect(m_printedChanges);
+    });
+}
+
+bool PaintWatch::printsPlain() const
+{
+    return m_printOverran && m_printOverran == m_view.document();
+}

@@ -3,6 +3,7 @@
 #include "library/gui/proof/proofseams.h"
 #include "library/gui/richtext/paintedpage.h"
 
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QtGlobal>
@@ -28,6 +29,13 @@ class QTextEdit;
 // its background, so that no second paint of the page is paid. A page that
 // the steps cannot turn plain (an editor's body edited since it came in: the
 // user's edits are never dropped) is painted as it is again.
+//
+// A print paints the page again, at the paper's width (TimedPrinter): the
+// first whose page ran past its allowance is kept against the document the
+// view shows, and every later print of it (another print, an export, each
+// paint of a preview) is printed plain at once, so that no costly page is
+// painted twice, until that document changes (a new body, an edit) or the
+// view shows another.
 //
 // Paints are judged only where pages are proven apart: where proofs are made
 // at once (tests about something else), nothing is timed.
@@ -55,6 +63,12 @@ public:
     // timed; what `paint` returned.
     bool paint(QPaintEvent& event, const std::function<bool()>& paint);
 
+    // A print of what the view shows ran past its allowance: every later
+    // print of it is plain, until it changes.
+    void printRanOver();
+    // Whether a print of what the view shows now ran past its allowance.
+    bool printsPlain() const;
+
 private:
     // The steps that fill the document the view shows, or its own.
     PaintedPage* pageShown() const;
@@ -68,4 +82,8 @@ private:
     PaintedPage* m_ownSteps = nullptr;
     // The document whose paint ran over, until its steps have answered.
     QPointer<QTextDocument> m_overran;
+    // The document whose print ran over, until it changes; the watch of
+    // its changes.
+    QPointer<QTextDocument> m_printOverran;
+    QMetaObject::Connection m_printedChanges;
 };

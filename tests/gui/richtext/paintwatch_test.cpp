@@ -16,6 +16,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textreader.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/proofseams.h"
@@ -271,8 +272,14 @@ TEST_F(PaintWatchTest, APrintedPagePastItsAllowancePrintsThePagePlain)
     };
     // Nothing of the view is painted meanwhile.
     m_reader.hide();
+    // Each print done plain says so in a box.
+    testsupport::MessageBoxes boxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
+        // A print of a page that ran over is not timed again: each road
+        // prints the page shown anew.
+        m_reader.showPage(PaintedPage());
+        ASSERT_TRUE(TurnUntil([&] { return !m_reader.pagePending(); }));
         const int before = m_clock.costlyReads();
         bool printing = false;
         m_clock.costsWhile([&printing] { return printing; });

@@ -4,7 +4,10 @@
 // print, which starts again as the plain text of what leaves, whole (a file
 // and a preview are written anew). The clock is the test's: it moves only as
 // a page of a print ends, by what the case makes that page cost, so no
-// machine's speed decides a case.
+// machine's speed decides a case. A print that ran over is not paid again:
+// every later print of the same content is plain from its start, untimed,
+// until the content changes, and each print done plain says so in a box of
+// its own.
 
 #include "library/gui/proof/pageproof.h"
 #include "library/gui/proof/proofseams.h"
@@ -17,6 +20,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textoutputs.h"
 #include "library/gui/richtext/textreader.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/turnuntil.h"
@@ -24,11 +28,13 @@
 #include <QAction>
 #include <QByteArray>
 #include <QChar>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QHash>
 #include <QIODevice>
 #include <QList>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -37,11 +43,13 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QtEndian>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -298,6 +306,10 @@ public:
     virtual AbstractTextReader& widget() = 0;
     // Shows the page and waits until it is whole.
     virtual bool show(const ProofSeams& seams) = 0;
+    // Changes what the widget shows as the window would (a reading window
+    // shows its body anew, an editor takes an edit) and waits until it is
+    // whole; the words that a print of it holds then.
+    virtual bool change(QString& words) = 0;
 };
 
 class ReadingPane : public PrintingWidget
@@ -308,6 +320,12 @@ public:
     {
         ProofSeams::Give(m_reader, seams);
         m_reader.showPage(PrintedPage());
+        return TurnUntil([this] { return !m_reader.pagePending(); }) && !m_reader.pageShownPlain();
+    }
+    bool change(QString& words) override
+    {
+        m_reader.showPage(PrintedPage());
+        words = PrintedWords();
         return TurnUntil([this] { return !m_reader.pagePending(); }) && !m_reader.pageShownPlain();
     }
 
@@ -332,10 +350,39 @@ public:
         steps->show(PrintedPage());
         return TurnUntil([steps] { return !steps->pending(); }) && !steps->showsPlain();
     }
+    bool change(QString& words) override
+    {
+        // Typed at the end of the closing line.
+        m_editor->moveCursor(QTextCursor::End);
+        m_editor->insertPlainText(QStringLiteral(" typed"));
+        words = PrintedWords() + QStringLiteral("typed");
+        return m_editor->toPlainText().endsWith(QStringLiteral("Closing words typed"));
+    }
 
 private:
     AbstractTextEditorView m_view{nullptr};
     Editor* m_editor = new Editor(&m_view);
+};
+
+// The line of a print or an export done as plain text.
+QString PrintedPlainLine()
+{
+    return QCoreApplication::translate("AbstractTextReader", "PrintedAsPlainText");
+}
+
+// How many of `boxes` said that a print was done plain.
+int PrintedPlainLines(const testsupport::MessageBoxes& boxes)
+{
+    const std::vector<testsupport::ShownBox>& shown = boxes.shown();
+    return int(std::count_if(shown.begin(), shown.end(),
+                             [](const testsupport::ShownBox& box) { return box.text == PrintedPlainLine(); }));
+}
+
+enum class PrintedBy
+{
+    ExportToPdf,
+    Print,
+    PrintFromPreview,
 };
 
 class PrintTimingTest : public ::testing::Test
@@ -346,8 +393,78 @@ protected:
 
     QString path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
 
+    // Prints through `outputs` by `road` to `file`, the test's clock running
+    // through each print. The preview paints its pages as it opens and, with
+    // `paintAgain`, a second time (as a zoom or a page setup has it do)
+    // before it prints; the pages it showed last in `previewPages`.
+    void printBy(PrintedBy road, TextOutputs& outputs, const QString& file, bool paintAgain, int& previewPages)
+    {
+        switch (road) {
+        case PrintedBy::ExportToPdf:
+            WhenModal<QFileDialog>([this, file](QFileDialog* dialog) {
+                m_clock.printing(true);
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            outputs.exportToPdfFile();
+            break;
+        case PrintedBy::Print:
+            testsupport::WhenPrintDialogPrintsTo(file, [this](QPrintDialog*) { m_clock.printing(true); });
+            outputs.print();
+            break;
+        case PrintedBy::PrintFromPreview:
+            // The preview's own pages are printed as it opens.
+            m_clock.printing(true);
+            WhenModal<QPrintPreviewDialog>([this, file, paintAgain, &previewPages](QPrintPreviewDialog* preview) {
+                auto* pages = preview->findChild<QPrintPreviewWidget*>();
+                if (pages && paintAgain) {
+                    m_clock.printing(true);
+                    pages->updatePreview();
+                }
+                previewPages = pages ? pages->pageCount() : -1;
+                testsupport::WhenPrintDialogPrintsTo(file, [this](QPrintDialog*) { m_clock.printing(true); });
+                for (QAction* action : preview->findChildren<QAction*>()) {
+                    if (action->text() == QStringLiteral("Print")) {
+                        action->trigger();
+                        return;
+                    }
+                }
+                ADD_FAILURE() << "the preview has no Print action";
+                preview->reject();
+            });
+            outputs.printPreview();
+            break;
+        }
+        m_clock.printing(false);
+    }
+
     PrintClock m_clock;
     QTemporaryDir m_folder;
+};
+
+struct PrintingWindow
+{
+    const char* name;
+    std::function<std::unique_ptr<PrintingWidget>()> make;
+};
+
+// The widgets of the windows that print.
+const PrintingWindow PrintingWindows[] = {
+    {"a reading pane", [] { return std::make_unique<ReadingPane>(); }},
+    {"the document editor", [] { return std::make_unique<EditorBody<DocumentEditor>>(); }},
+    {"the message editor", [] { return std::make_unique<EditorBody<MessageEditor>>(); }},
+};
+
+struct PrintRoad
+{
+    const char* name;
+    PrintedBy road;
+};
+
+const PrintRoad PrintRoads[] = {
+    {"exported to PDF", PrintedBy::ExportToPdf},
+    {"printed", PrintedBy::Print},
+    {"printed from the preview", PrintedBy::PrintFromPreview},
 };
 
 // Every road that prints or exports to PDF from the widget of each window
@@ -356,36 +473,11 @@ protected:
 // within its allowance, the first past the whole page's, or a later one
 // past a step's: within, the file holds the rich pages, every one timed;
 // past, no further rich page is painted and the file holds the text plain,
-// whole, each word once, and no rich page. A preview's own pages are timed
-// alike and show what the file holds.
+// whole, each word once, and no rich page, and the window says once that it
+// printed plain. A preview's own pages are timed alike and show what the
+// file holds: past, the print from it is plain from its start, untimed.
 TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
 {
-    enum class Road
-    {
-        ExportToPdf,
-        Print,
-        PrintFromPreview,
-    };
-    struct Window
-    {
-        const char* name;
-        std::function<std::unique_ptr<PrintingWidget>()> make;
-    };
-    const Window windows[] = {
-        {"a reading pane", [] { return std::make_unique<ReadingPane>(); }},
-        {"the document editor", [] { return std::make_unique<EditorBody<DocumentEditor>>(); }},
-        {"the message editor", [] { return std::make_unique<EditorBody<MessageEditor>>(); }},
-    };
-    struct PrintRoad
-    {
-        const char* name;
-        Road road;
-    };
-    const PrintRoad roads[] = {
-        {"exported to PDF", Road::ExportToPdf},
-        {"printed", Road::Print},
-        {"printed from the preview", Road::PrintFromPreview},
-    };
     struct Overrun
     {
         const char* name;
@@ -405,8 +497,8 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
     };
     ProofSeams seams;
     seams.clock = m_clock.clock();
-    for (const Window& window : windows) {
-        for (const PrintRoad& road : roads) {
+    for (const PrintingWindow& window : PrintingWindows) {
+        for (const PrintRoad& road : PrintRoads) {
             // The sheets of the rich print, from the row within the allowance.
             std::size_t richSheets = 0;
             for (const Overrun& overrun : overruns) {
@@ -417,6 +509,8 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     guard.allow<QFileDialog>();
                     guard.allow<QPrintDialog>();
                     guard.allow<QPrintPreviewDialog>();
+                    guard.allow<QMessageBox>();
+                    testsupport::MessageBoxes boxes;
                     const std::unique_ptr<PrintingWidget> printing = window.make();
                     AbstractTextReader& widget = printing->widget();
                     widget.resize(400, 300);
@@ -431,40 +525,7 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     m_clock.costs(costlyPage, overrun.cost);
                     const int pagesBefore = m_clock.pagesEnded();
                     int previewPages = 0;
-                    switch (road.road) {
-                    case Road::ExportToPdf:
-                        WhenModal<QFileDialog>([this, file](QFileDialog* dialog) {
-                            m_clock.printing(true);
-                            dialog->selectFile(file);
-                            QMetaObject::invokeMethod(dialog, "accept");
-                        });
-                        outputs.exportToPdfFile();
-                        break;
-                    case Road::Print:
-                        testsupport::WhenPrintDialogPrintsTo(file, [this](QPrintDialog*) { m_clock.printing(true); });
-                        outputs.print();
-                        break;
-                    case Road::PrintFromPreview:
-                        // The preview's own pages are printed as it opens.
-                        m_clock.printing(true);
-                        WhenModal<QPrintPreviewDialog>([this, file, &previewPages](QPrintPreviewDialog* preview) {
-                            const auto* pages = preview->findChild<QPrintPreviewWidget*>();
-                            previewPages = pages ? pages->pageCount() : -1;
-                            testsupport::WhenPrintDialogPrintsTo(file,
-                                                                 [this](QPrintDialog*) { m_clock.printing(true); });
-                            for (QAction* action : preview->findChildren<QAction*>()) {
-                                if (action->text() == QStringLiteral("Print")) {
-                                    action->trigger();
-                                    return;
-                                }
-                            }
-                            ADD_FAILURE() << "the preview has no Print action";
-                            preview->reject();
-                        });
-                        outputs.printPreview();
-                        break;
-                    }
-                    m_clock.printing(false);
+                    printBy(road.road, outputs, file, false, previewPages);
                     std::size_t sheets = 0;
                     const QString words = NumberedPagesWords(file, sheets);
                     // The page whole, each word once, rich or plain.
@@ -473,18 +534,23 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     // (a print from the preview is its second):
                     // within, the file's pages are the rich print's, each
                     // timed; past, no rich page was painted after the one
-                    // that ran over, and the file holds the text plain alone,
-                    // on fewer sheets than the page rich.
-                    const int prints = road.road == Road::PrintFromPreview ? 2 : 1;
+                    // that ran over, none at all by a print after it, and
+                    // the file holds the text plain alone, on fewer sheets
+                    // than the page rich.
+                    const int prints = road.road == PrintedBy::PrintFromPreview ? 2 : 1;
                     const int pagesEnded = m_clock.pagesEnded() - pagesBefore;
                     if (overrun.over) {
-                        EXPECT_EQ(pagesEnded, prints * costlyPage);
+                        EXPECT_EQ(pagesEnded, costlyPage);
                         EXPECT_LT(sheets, richSheets);
+                        EXPECT_EQ(PrintedPlainLines(boxes), 1);
                     } else {
                         EXPECT_EQ(pagesEnded, prints * int(sheets));
                         richSheets = sheets;
+                        EXPECT_EQ(PrintedPlainLines(boxes), 0);
                     }
-                    if (road.road == Road::PrintFromPreview) {
+                    // Nothing else was said: a print done is no failure.
+                    EXPECT_EQ(int(boxes.shown().size()), PrintedPlainLines(boxes));
+                    if (road.road == PrintedBy::PrintFromPreview) {
                         EXPECT_EQ(previewPages, int(sheets));
                     }
                 }();
@@ -515,6 +581,8 @@ TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
         SCOPED_TRACE(c.name);
         testsupport::DialogGuard guard;
         guard.allow<QPrintDialog>();
+        guard.allow<QMessageBox>();
+        testsupport::MessageBoxes boxes;
         ReadingPane pane;
         AbstractTextReader& widget = pane.widget();
         widget.resize(400, 300);
@@ -550,6 +618,85 @@ TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
         } else {
             EXPECT_EQ(pagesEnded, int(sheets));
             richSheets = sheets;
+        }
+        EXPECT_EQ(PrintedPlainLines(boxes), c.over ? 1 : 0);
+    }
+}
+
+// Once a print of a window's content ran past its allowance, no page of that
+// content is painted rich again: every later print of it, by each road, and
+// each paint of a preview, is plain from its start, untimed, and says once
+// that it printed plain. A new body or an edit is another content, printed
+// rich again, timed, and within its allowance says nothing.
+TEST_F(PrintTimingTest, ALaterPrintOfContentThatRanOverStartsPlain)
+{
+    ProofSeams seams;
+    seams.clock = m_clock.clock();
+    for (const PrintingWindow& window : PrintingWindows) {
+        for (const PrintRoad& overrunBy : PrintRoads) {
+            SCOPED_TRACE(std::string(window.name) + ", over as " + overrunBy.name);
+            // A row that fails ends, and the next runs.
+            [&] {
+                testsupport::DialogGuard guard;
+                guard.allow<QFileDialog>();
+                guard.allow<QPrintDialog>();
+                guard.allow<QPrintPreviewDialog>();
+                guard.allow<QMessageBox>();
+                testsupport::MessageBoxes boxes;
+                const std::unique_ptr<PrintingWidget> printing = window.make();
+                AbstractTextReader& widget = printing->widget();
+                widget.resize(400, 300);
+                ASSERT_TRUE(printing->show(seams));
+                QAction exportToPdf(QStringLiteral("Export to PDF"));
+                TextOutputs outputs(&exportToPdf, [] { return QStringLiteral("Report"); });
+                outputs.setReader(&widget);
+                const QString file = path("printed.pdf");
+                // The first page costs past the whole page's allowance.
+                m_clock.costs(1, PageProof::WholeAllowance + 1);
+                QFile::remove(file);
+                int pagesBefore = m_clock.pagesEnded();
+                int previewPages = 0;
+                printBy(overrunBy.road, outputs, file, true, previewPages);
+                std::size_t plainSheets = 0;
+                EXPECT_EQ(NumberedPagesWords(file, plainSheets), PrintedWords());
+                // The first page ran over, and was the only one painted
+                // rich: a second paint of the preview and the print from
+                // it were plain from their start.
+                EXPECT_EQ(m_clock.pagesEnded() - pagesBefore, 1);
+                EXPECT_EQ(PrintedPlainLines(boxes), 1);
+                // Each later print of the same content, by every road.
+                int lines = 1;
+                for (const PrintRoad& later : PrintRoads) {
+                    SCOPED_TRACE(std::string("then ") + later.name);
+                    QFile::remove(file);
+                    pagesBefore = m_clock.pagesEnded();
+                    printBy(later.road, outputs, file, true, previewPages);
+                    std::size_t sheets = 0;
+                    EXPECT_EQ(NumberedPagesWords(file, sheets), PrintedWords());
+                    EXPECT_EQ(sheets, plainSheets);
+                    EXPECT_EQ(m_clock.pagesEnded() - pagesBefore, 0);
+                    if (later.road == PrintedBy::PrintFromPreview) {
+                        EXPECT_EQ(previewPages, int(plainSheets));
+                    }
+                    EXPECT_EQ(PrintedPlainLines(boxes), ++lines);
+                }
+                // Another content is printed rich, each page timed, and
+                // within its allowance nothing is said.
+                QString words;
+                ASSERT_TRUE(printing->change(words));
+                m_clock.costs(1, 0);
+                QFile::remove(file);
+                pagesBefore = m_clock.pagesEnded();
+                printBy(overrunBy.road, outputs, file, true, previewPages);
+                std::size_t richSheets = 0;
+                EXPECT_EQ(NumberedPagesWords(file, richSheets), words);
+                EXPECT_GT(richSheets, plainSheets);
+                // A preview paints its pages twice and prints them.
+                const int prints = overrunBy.road == PrintedBy::PrintFromPreview ? 3 : 1;
+                EXPECT_EQ(m_clock.pagesEnded() - pagesBefore, prints * int(richSheets));
+                EXPECT_EQ(PrintedPlainLines(boxes), lines);
+                EXPECT_EQ(int(boxes.shown().size()), lines);
+            }();
         }
     }
 }
