@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/unreadlist.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchtableview.h"

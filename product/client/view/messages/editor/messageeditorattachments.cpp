@@ -85,6 +85,7 @@ bool MessageEditorAttachments::listHeld()
 
 void MessageEditorAttachments::attach()
 {
+    ActionDeadline attaching;
     // The documents already attached are not offered: a list never read
     // does not say which they are.
     if (unreadlist::IsUnread(*m_list) && !listHeld()) {
@@ -95,8 +96,11 @@ void MessageEditorAttachments::attach()
     for (int row = 0; row < m_list->count(); ++row) {
         dialog.addExcludedDocument(DocumentIdOf(m_list->item(row)));
     }
-    dialog.init();
-    if (dialog.exec() != QDialog::Accepted) {
+    const int chosen = attaching.userAnswers([&dialog] {
+        dialog.init();
+        return dialog.exec();
+    });
+    if (chosen != QDialog::Accepted) {
         return;
     }
     // The items of the attachments that the server did not take.
