@@ -237,14 +237,19 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
     request.mutable_sys_period()->set_from(UniversalText(m_fromDateTimeEdit));
     request.mutable_sys_period()->set_to(UniversalText(m_toDateTimeEdit));
     const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
-    const QSignalBlocker blockTable(m_documentsTableWidget);
-    // No deleted documents listed is not a failed query: the table says
-    // that it could not be read.
-    if (unreadlist::Fill(*m_documentsTableWidget, reply, [this](const zarv::data::SelectDocumentReply& deleted) {
-            HandleSelectDeletedDocumentReply(deleted, m_documentsTableWidget);
-            m_documentsTableWidget->sortItems(NameColumn, Qt::AscendingOrder);
-            m_documentsTableWidget->setCurrentCell(-1, -1);
-        })) {
+    // A failed query is no period without deleted documents: the table
+    // says that it could not be read.
+    bool listed = false;
+    {
+        const QSignalBlocker blockTable(m_documentsTableWidget);
+        listed =
+            unreadlist::Fill(*m_documentsTableWidget, reply, [this](const zarv::data::SelectDocumentReply& deleted) {
+                HandleSelectDeletedDocumentReply(deleted, m_documentsTableWidget);
+                m_documentsTableWidget->sortItems(NameColumn, Qt::AscendingOrder);
+                m_documentsTableWidget->setCurrentCell(-1, -1);
+            });
+    }
+    if (listed) {
         m_queryFailureShown = false;
     } else if (!m_queryFailureShown) {
         m_queryFailureShown = true;
@@ -315,7 +320,8 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
         })) {
         checkOriginalFolder();
     } else {
-        // No revision to restore is shown as a list that could not be read.
+        // Revisions that could not be read are no document without any: the
+        // list says so, and Next waits.
         warnOfFailure(reply.failureText());
     }
     emit completeChanged();
