@@ -748,6 +748,10 @@
         <translation>No reply from the server.</translation>
     </message>
     <message>
+        <source>ListNotRead</source>
+        <translation>Could not be read.</translation>
+    </message>
+    <message>
         <source>ServerRefusedRequest</source>
         <translation>The server refused the request (code %1).</translation>
     </message>

@@ -6,6 +6,7 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/unreadlist.h"
 
 #include "selectusergroupreply3.pb.h"
 #include "selectusergrouprequest3.pb.h"
@@ -22,13 +23,14 @@ QString InitializeTreeWidget(QTreeWidget* tree)
     request.set_user_group_user_id(LoggedOnUser().user_id());
     ServerCall call(common::SelectUserGroup);
     const auto reply = call.call<zarv::data::SelectUserGroupReply>(request);
-    if (!reply) {
-        return reply.failureText();
-    }
-    for (const zarv::data::UserGroup& userGroup : reply->user_group()) {
-        tree->addTopLevelItem(recorditems::NewUserGroupTreeItem(userGroup));
-    }
-    return QString();
+    // Groups that could not be listed are no user without groups: the tree
+    // says that it could not be read.
+    const bool listed = unreadlist::Fill(*tree, reply, [tree](const zarv::data::SelectUserGroupReply& groups) {
+        for (const zarv::data::UserGroup& userGroup : groups.user_group()) {
+            tree->addTopLevelItem(recorditems::NewUserGroupTreeItem(userGroup));
+        }
+    });
+    return listed ? QString() : reply.failureText();
 }
 
 std::optional<zarv::data::UserGroup> UserGroupOf(const QTreeWidgetItem* item)
@@ -114,7 +116,8 @@ void UserGroupSidePaneTreeWidget::removeUserGroupItem(int userGroupId)
 
 void UserGroupSidePaneTreeWidget::userGroupsTreeWidgetItemSelectionChanged()
 {
-    if (topLevelItemCount() == 0) {
+    // The line of a tree that could not be read is no group.
+    if (topLevelItemCount() == (unreadlist::IsUnread(*this) ? 1 : 0)) {
         emit userGroupNotInserted();
         return;
     }

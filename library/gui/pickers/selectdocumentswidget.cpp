@@ -5,6 +5,7 @@
 #include "library/gui/framework/mode.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 
 #include "documents3.pb.h"
 #include "selectdocumentreply3.pb.h"
@@ -185,15 +186,19 @@ void SelectDocumentsWidget::selectFolder(int folderId)
     clear();
     zarv::data::SelectFolderRequest request;
     request.set_folder_parent_id(folderId);
-    if (const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request)) {
-        for (const zarv::data::Folder& folder : reply->folder()) {
-            m_sourcesList->addItem(recorditems::NewFolderItem(folder));
-        }
+    const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
+    if (unreadlist::Fill(*m_sourcesList, reply, [this](const zarv::data::SelectFolderReply& folders) {
+            for (const zarv::data::Folder& folder : folders.folder()) {
+                m_sourcesList->addItem(recorditems::NewFolderItem(folder));
+            }
+        })) {
         m_backHistory.append(folderId);
     } else {
+        // The list says that it could not be read: no folder to include.
         noteFailure(reply.failureText());
     }
-    emit setMode(m_sourcesList->count() > 0 ? m_modeSubfolders : m_modeNoSubfolders);
+    emit setMode(m_sourcesList->count() > 0 && !unreadlist::IsUnread(*m_sourcesList) ? m_modeSubfolders
+                                                                                     : m_modeNoSubfolders);
 }
 
 bool SelectDocumentsWidget::includeSource(QListWidgetItem* source)

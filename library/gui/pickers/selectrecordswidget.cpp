@@ -6,6 +6,7 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/pickers/sortedlistrows.h"
 
 #include <QCoreApplication>
@@ -163,7 +164,7 @@ QList<QListWidgetItem*> SelectRecordsWidget::selectedItems() const
 
 void SelectRecordsWidget::clear()
 {
-    m_sourcesList->clear();
+    unreadlist::Clear(*m_sourcesList);
     m_unselectedList->clear();
     m_unselectedIds.clear();
     m_unselectedGrid.cleared();

@@ -5,6 +5,7 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 
 #include "selectgroupkeyreply3.pb.h"
 #include "selectgroupkeyrequest3.pb.h"
@@ -156,13 +157,16 @@ void SelectUsersWidget::listHomeGroups()
     zarv::data::SelectGroupKeyRequest request;
     request.set_group_key_user_id(LoggedOnUser().user_id());
     const auto reply = ServerCall(common::SelectGroupKey).call<zarv::data::SelectGroupKeyReply>(request);
-    if (!reply) {
-        // The lists stay empty and the mode before stays in force.
+    if (!unreadlist::Fill(*m_sourcesList, reply, [this](const zarv::data::SelectGroupKeyReply& keys) {
+            for (const zarv::data::GroupKey& key : keys.group_key()) {
+                m_sourcesList->addItem(recorditems::NewGroupItem(key.group_key_group()));
+            }
+        })) {
+        // The groups list says that it could not be read, with nothing to
+        // include.
         noteFailure(reply.failureText());
+        emit setMode(m_modeGroupsEmpty);
         return;
-    }
-    for (const zarv::data::GroupKey& key : reply->group_key()) {
-        m_sourcesList->addItem(recorditems::NewGroupItem(key.group_key_group()));
     }
     emit setMode(m_modeHomeGroups);
 }
@@ -176,14 +180,18 @@ void SelectUsersWidget::selectUserGroups(bool checked)
     zarv::data::SelectUserGroupRequest request;
     request.set_user_group_user_id(LoggedOnUser().user_id());
     m_excludedUserGroups.putOn(request, &zarv::data::SelectUserGroupRequest::add_exclude_group_id);
-    if (const auto reply = ServerCall(common::SelectUserGroup).call<zarv::data::SelectUserGroupReply>(request)) {
-        for (const zarv::data::UserGroup& userGroup : reply->user_group()) {
+    const auto reply = ServerCall(common::SelectUserGroup).call<zarv::data::SelectUserGroupReply>(request);
+    const bool listed = unreadlist::Fill(*m_sourcesList, reply, [this](const zarv::data::SelectUserGroupReply& groups) {
+        for (const zarv::data::UserGroup& userGroup : groups.user_group()) {
             m_sourcesList->addItem(recorditems::NewUserGroupItem(userGroup));
         }
-    } else {
-        noteFailure(reply.failureText());
-    }
+    });
     emit setMode(m_modeUserGroups);
+    if (!listed) {
+        // The list says that it could not be read, with nothing to include.
+        noteFailure(reply.failureText());
+        emit setMode(m_modeGroupsEmpty);
+    }
     reportFailure();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchtableview.h"
 
@@ -85,7 +87,7 @@ public:
         QStandardItemModel* criteria = m_criteriaTable->getStandardItemModel();
         criteria->removeRows(0, criteria->rowCount());
         criteria->insertRow(0);
-        m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
+        unreadlist::Clear(*m_resultTable);
         showNote(QString());
     }
 
@@ -105,6 +107,19 @@ protected:
             search::CriteriaRefusal(subjects, search::CriteriaOf(*m_criteriaTable->getStandardItemModel()), anyOf());
         showNote(refusal);
         return refusal.isEmpty();
+    }
+
+    // A search that did not get done and gave no rows is no search that
+    // found nothing: the results say that they could not be read, under the
+    // note that says why. A refusal that still lists rows keeps them.
+    template <typename Reply>
+    bool showUnreadWhenFailed(const ServerResult<Reply>& reply, int rows)
+    {
+        if (reply.accepted() || (reply && rows > 0)) {
+            return false;
+        }
+        unreadlist::ShowUnread(*m_resultTable);
+        return true;
     }
 
     // The line above the results; hidden while empty.

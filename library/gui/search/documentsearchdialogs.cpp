@@ -4,6 +4,7 @@
 #include "library/core/proxy/keyproxy.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
 
@@ -74,14 +75,14 @@ zarv::data::SelectDocumentRequest FolderDocumentSearchDialog::getSelectDocumentR
 void FolderDocumentSearchDialog::search()
 {
     m_resultTable->setFocus();
-    m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
+    unreadlist::Clear(*m_resultTable);
     if (!canSearch(search::DocumentSubjects())) {
         return;
     }
     const auto reply =
         ServerCall(common::SelectDocument).read<zarv::data::SelectDocumentReply>(getSelectDocumentRequest());
     showNote(reply.failureText());
-    if (!reply) {
+    if (showUnreadWhenFailed(reply, reply ? reply->document_size() : 0)) {
         return;
     }
     std::vector<search::ResultRow> rows;
@@ -134,10 +135,14 @@ void FolderKeyDocumentSearchDialog::search()
     const auto reply =
         ServerCall(common::SelectDocumentKey).read<zarv::data::SelectDocumentKeyReply>(getSelectDocumentKeyRequest());
     showNote(reply.failureText());
-    if (!reply) {
+    if (!reply && m_resultTable->rowCount() > 0 && !unreadlist::IsUnread(*m_resultTable)) {
+        // The results of the search before stay, under the note.
         return;
     }
-    m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
+    if (showUnreadWhenFailed(reply, reply ? reply->document_key_size() : 0)) {
+        return;
+    }
+    unreadlist::Clear(*m_resultTable);
     std::vector<search::ResultRow> rows;
     rows.reserve(static_cast<std::size_t>(reply->document_key_size()));
     for (const zarv::data::DocumentKey& key : reply->document_key()) {

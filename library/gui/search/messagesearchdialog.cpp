@@ -3,6 +3,7 @@
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
 
@@ -63,7 +64,7 @@ QString MessageSearchDialog::appendMessages(common::Opcode majorOpcode, const Re
 void MessageSearchDialog::search()
 {
     m_resultTable->setFocus();
-    m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
+    unreadlist::Clear(*m_resultTable);
     if (!canSearch(search::MessageSubjects())) {
         return;
     }
@@ -77,6 +78,12 @@ void MessageSearchDialog::search()
     notes.removeAll(QString());
     notes.removeDuplicates();
     showNote(notes.join(QLatin1Char(' ')));
+    if (!notes.isEmpty() && m_resultTable->rowCount() == 0) {
+        // No row, and a part of the search did not get done: no search that
+        // found nothing.
+        unreadlist::ShowUnread(*m_resultTable);
+        return;
+    }
     resizeResultColumns();
 }
 

@@ -6,6 +6,7 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
@@ -322,7 +323,9 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     testsupport::MessageBoxes boxes;
     m_userGroups->click();
     EXPECT_EQ(Texts(boxes), QStringList{"No reply from the server."});
-    EXPECT_EQ(controls(), "01010000") << "My Groups is entered even when its listing fails";
+    EXPECT_EQ(controls(), "01000000") << "My Groups is entered even when its listing fails, with nothing to include";
+    EXPECT_TRUE(unreadlist::IsUnread(*m_controls->sourcesList));
+    EXPECT_EQ(Texts(m_controls->sourcesList), QStringList{"Could not be read."});
 
     // Two groups, two failed member requests, one box; groups whose members
     // could not be listed stay, to be included again.
@@ -347,7 +350,8 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     m_homeGroups->click();
     EXPECT_EQ(Texts(boxes), QStringList{"No reply from the server."});
     EXPECT_THAT(m_modes, Not(Contains(m_picker->m_modeHomeGroups)));
-    EXPECT_TRUE(m_controls->includeAll->isEnabled()) << "the user groups' mode stays in force";
+    EXPECT_TRUE(unreadlist::IsUnread(*m_controls->sourcesList));
+    EXPECT_FALSE(m_controls->includeAll->isEnabled()) << "nothing to include from a list not read";
 }
 
 // The user picker offered users itself, as an include offers them.

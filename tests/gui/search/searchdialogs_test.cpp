@@ -5,6 +5,7 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/search/abstractsearcheditor.h"
 #include "library/gui/search/documentsearchdialogs.h"
 #include "library/gui/search/messagesearchdialog.h"
@@ -320,7 +321,9 @@ TEST_F(RecordSearchDialogTest, NoReplyIsSaidAboveTheResults)
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(keyDialog));
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(folderDialog));
     EXPECT_THAT(column(keyDialog, 0), ElementsAre("Alpha report", "Beta notes"));
-    EXPECT_EQ(0, results(folderDialog).rowCount());
+    // No search that found nothing: the results say they could not be read.
+    EXPECT_TRUE(unreadlist::IsUnread(results(folderDialog)));
+    EXPECT_THAT(column(folderDialog, 0), ElementsAre("Could not be read."));
     // The criteria stay.
     EXPECT_EQ(1, folderDialog.findChild<SearchTableView*>()->getStandardItemModel()->rowCount());
 }
@@ -420,7 +423,8 @@ TEST_F(RecordSearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
 
     m_session->server().stop();
     search(dialog);
-    EXPECT_EQ(0, results(dialog).rowCount());
+    EXPECT_TRUE(unreadlist::IsUnread(results(dialog)));
+    EXPECT_EQ(1, results(dialog).rowCount());
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(dialog));
 }
 
@@ -436,7 +440,8 @@ TEST_F(RecordSearchDialogTest, AMessageSearchWaitsForOneDeadline)
     search(dialog);
     EXPECT_EQ(endings.all(), (std::vector<testsupport::ExchangeEnding>{
                                  {common::SelectMessage, MessageDispatcher::Ending::PastDeadline}}));
-    EXPECT_EQ(0, results(dialog).rowCount());
+    EXPECT_TRUE(unreadlist::IsUnread(results(dialog)));
+    EXPECT_EQ(1, results(dialog).rowCount());
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(dialog));
 }
 

@@ -7,6 +7,7 @@
 #include "library/gui/dialogs/documentrevisiondialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/account/restoredocumentselectfolderwizardpage.h"
@@ -638,7 +639,7 @@ TEST_F(FolderLookupFailsTest, AFolderListingThatFailedLeavesNoTarget)
     const auto boxes = BoxesDuring([this, archive] { DoubleClick(m_folders, archive); });
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].text, QString::fromLatin1(Refused74));
-    EXPECT_EQ(m_folders->count(), 0);
+    EXPECT_TRUE(unreadlist::IsUnread(*m_folders)) << "no folder without subfolders";
     EXPECT_FALSE(nextEnabled());
     EXPECT_EQ(BoxesDuring([this] { homeButton()->click(); }).size(), 1U);
     EXPECT_FALSE(nextEnabled());
@@ -664,17 +665,19 @@ TEST_F(FailedQueryTest, WarnsOnceUntilAQuerySucceeds)
 {
     ASSERT_EQ(m_firstBoxes.size(), 1U);
     EXPECT_EQ(m_firstBoxes[0].text, QStringLiteral("The server refused the request (code 74)."));
-    EXPECT_TRUE(rows().empty());
+    // No day without deleted documents: the table says it could not be read.
+    EXPECT_TRUE(unreadlist::IsUnread(*m_table));
     EXPECT_TRUE(BoxesDuring([this] { listMarch(); }).empty());
 
     const OtherServer working;
     EXPECT_TRUE(BoxesDuring([this] { m_from->setDateTime(Local(2024, 3, 2, 0)); }).empty());
+    EXPECT_FALSE(unreadlist::IsUnread(*m_table));
     EXPECT_FALSE(rows().empty());
     m_session.pointHere();
     const auto again = BoxesDuring([this] { listMarch(); });
     ASSERT_EQ(again.size(), 1U);
     EXPECT_EQ(again[0].text, QStringLiteral("The server refused the request (code 74)."));
-    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(unreadlist::IsUnread(*m_table));
 }
 
 // The target-folder page, entered for "Zeta", whose folder is gone.

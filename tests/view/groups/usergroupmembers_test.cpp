@@ -5,6 +5,7 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
 #include "library/gui/groups/usergroupsidepanetreewidget.h"
 #include "library/gui/pickers/selectuserswidget.h"
@@ -115,7 +116,9 @@ TEST_F(GroupMembersTest, AMemberListThatFailedIsSaidAndNoMembersArePickedWithout
     EXPECT_EQ(members.failureText(), QStringLiteral("No reply from the server."));
 
     select(view, "Empty");
-    EXPECT_EQ(mainPaneOf(view)->count(), 0);
+    // No group without members: the list says it could not be read.
+    EXPECT_TRUE(unreadlist::IsUnread(*mainPaneOf(view)));
+    EXPECT_EQ(mainPaneOf(view)->count(), 1);
     EXPECT_EQ(view.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
 
     // New User would offer the members again: no picker opens.

@@ -10,6 +10,7 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/unreadlist.h"
 #include "product/client/view/account/restoredocumentlookups.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/shared/wizardpagesupport.h"
@@ -223,10 +224,9 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
 {
     {
         const QSignalBlocker blockTable(m_documentsTableWidget);
-        m_documentsTableWidget->clearContents();
-        m_documentsTableWidget->setRowCount(0);
+        unreadlist::Clear(*m_documentsTableWidget);
     }
-    m_revisionsListWidget->clear();
+    unreadlist::Clear(*m_revisionsListWidget);
     m_originalFolderRadioButton->setEnabled(true);
     m_originalFolderRadioButton->setChecked(true);
     m_selectedFolderRadioButton->setEnabled(true);
@@ -237,12 +237,20 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
     request.mutable_sys_period()->set_from(UniversalText(m_fromDateTimeEdit));
     request.mutable_sys_period()->set_to(UniversalText(m_toDateTimeEdit));
     const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
-    if (reply) {
-        m_queryFailureShown = false;
+    // A failed query is no period without deleted documents: the table
+    // says that it could not be read.
+    bool listed = false;
+    {
         const QSignalBlocker blockTable(m_documentsTableWidget);
-        HandleSelectDeletedDocumentReply(*reply, m_documentsTableWidget);
-        m_documentsTableWidget->sortItems(NameColumn, Qt::AscendingOrder);
-        m_documentsTableWidget->setCurrentCell(-1, -1);
+        listed =
+            unreadlist::Fill(*m_documentsTableWidget, reply, [this](const zarv::data::SelectDocumentReply& deleted) {
+                HandleSelectDeletedDocumentReply(deleted, m_documentsTableWidget);
+                m_documentsTableWidget->sortItems(NameColumn, Qt::AscendingOrder);
+                m_documentsTableWidget->setCurrentCell(-1, -1);
+            });
+    }
+    if (listed) {
+        m_queryFailureShown = false;
     } else if (!m_queryFailureShown) {
         m_queryFailureShown = true;
         warnOfFailure(reply.failureText());
@@ -280,7 +288,7 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
     m_originalFolderRadioButton->setEnabled(true);
     m_originalFolderRadioButton->setChecked(true);
     m_selectedFolderRadioButton->setEnabled(true);
-    m_revisionsListWidget->clear();
+    unreadlist::Clear(*m_revisionsListWidget);
     m_originalFolderFoundFor.reset();
     const std::optional<zarv::data::Document> document = DocumentOf(m_documentsTableWidget->item(row, NameColumn));
     if (!document) {
@@ -297,19 +305,23 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
     request.set_select_deleted_documents(true);
     request.mutable_sys_period()->set_from(DbTimestamp(DbTimestamp::m_MinTimestamp).toDbString());
     request.mutable_sys_period()->set_to(DbTimestamp(DbTimestamp::m_MaxTimestamp).toDbString());
-    if (const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request)) {
-        for (const zarv::data::Document& revision : reply->document()) {
-            auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(RevisionIcon)), LocalText(PeriodEnd(revision)),
-                                             m_revisionsListWidget);
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            item->setData(recorditems::DeletedDocumentRole, QVariant::fromValue(revision));
-        }
-        if (m_revisionsListWidget->count() > 0) {
-            m_revisionsListWidget->sortItems(Qt::DescendingOrder);
-            m_revisionsListWidget->setCurrentRow(0);
-        }
+    const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
+    if (unreadlist::Fill(*m_revisionsListWidget, reply, [this](const zarv::data::SelectDocumentReply& revisions) {
+            for (const zarv::data::Document& revision : revisions.document()) {
+                auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(RevisionIcon)),
+                                                 LocalText(PeriodEnd(revision)), m_revisionsListWidget);
+                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                item->setData(recorditems::DeletedDocumentRole, QVariant::fromValue(revision));
+            }
+            if (m_revisionsListWidget->count() > 0) {
+                m_revisionsListWidget->sortItems(Qt::DescendingOrder);
+                m_revisionsListWidget->setCurrentRow(0);
+            }
+        })) {
         checkOriginalFolder();
     } else {
+        // Revisions that could not be read are no document without any: the
+        // list says so, and Next waits.
         warnOfFailure(reply.failureText());
     }
     emit completeChanged();

@@ -4,6 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 #include "product/client/view/account/restoredocumentlookups.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
@@ -88,14 +89,18 @@ void RestoreDocumentSelectFolderWizardPage::selectFolder(int folderId)
     zarv::data::SelectFolderRequest request;
     request.set_folder_parent_id(folderId);
     const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
-    m_listingFailed = !reply;
-    if (reply) {
-        for (const zarv::data::Folder& folder : reply->folder()) {
-            auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(FolderIcon)),
-                                             QString::fromStdString(folder.folder_name()), m_folderListWidget,
-                                             recorditems::FolderItem);
-            item->setData(recorditems::FolderRole, QVariant::fromValue(folder));
-        }
+    // A folder whose subfolders could not be listed is no folder without
+    // any: the list says so, and Next waits for a listing.
+    m_listingFailed =
+        !unreadlist::Fill(*m_folderListWidget, reply, [this](const zarv::data::SelectFolderReply& folders) {
+            for (const zarv::data::Folder& folder : folders.folder()) {
+                auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(FolderIcon)),
+                                                 QString::fromStdString(folder.folder_name()), m_folderListWidget,
+                                                 recorditems::FolderItem);
+                item->setData(recorditems::FolderRole, QVariant::fromValue(folder));
+            }
+        });
+    if (!m_listingFailed) {
         m_history.append(folderId);
     }
     emit completeChanged();

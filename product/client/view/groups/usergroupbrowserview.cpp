@@ -14,6 +14,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -311,7 +312,7 @@ void UserGroupBrowserView::initializeStandardToolBar()
 
 void UserGroupBrowserView::initializeDefaultSelection()
 {
-    if (m_sidePane->topLevelItemCount() > 0) {
+    if (m_sidePane->topLevelItemCount() > 0 && !unreadlist::IsUnread(*m_sidePane)) {
         m_sidePane->setCurrentItem(m_sidePane->topLevelItem(0));
     }
 }
@@ -320,11 +321,11 @@ void UserGroupBrowserView::enterMode(int mode)
 {
     if (mode == m_modeStart) {
         m_sidePane->clearSelection();
-        m_mainPane->clear();
+        unreadlist::Clear(*m_mainPane);
     } else if (mode == m_modeUserGroupSelected || mode == m_modeUserGroupDeleted || mode == m_modeUserGroupNotSelected
                || mode == m_modeUserGroupNotInserted) {
         // Members are listed only for the group selected, once it is.
-        m_mainPane->clear();
+        unreadlist::Clear(*m_mainPane);
     }
 }
 
@@ -499,6 +500,8 @@ void UserGroupBrowserView::userGroupSelected(const zarv::data::UserGroup& userGr
     const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
     tellOutcome(members.verdict());
     if (!members) {
+        // No group without members: the list says that it could not be read.
+        unreadlist::ShowUnread(*m_mainPane);
         return;
     }
     m_mainPane->addUserItems(*members);

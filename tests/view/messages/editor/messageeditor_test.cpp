@@ -10,6 +10,7 @@
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
@@ -1852,7 +1853,9 @@ TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked
         m_requests.clear();
         m_boxes.clear();
         QPointer<MessageEditorView> editor = openEditor(own(Draft));
-        EXPECT_TRUE(documentNames(editor).isEmpty());
+        // No message without attachments: the list says it could not be read.
+        EXPECT_EQ(documentNames(editor), QStringList{"Could not be read."});
+        EXPECT_TRUE(unreadlist::IsUnread(*editor->findChild<QListWidget*>(QStringLiteral("documents"))));
         EXPECT_EQ(editor->statusBar()->currentMessage(),
                   "The attachments of RE: Question were not listed. No reply from the server.");
         // The same fixture served by a server that answers.

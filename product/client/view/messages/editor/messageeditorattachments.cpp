@@ -7,6 +7,7 @@
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/view/messages/attacheddocuments.h"
@@ -62,6 +63,10 @@ bool MessageEditorAttachments::listHeld()
     const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
     if (!reply) {
         m_readFailure = reply.failureText();
+        if (!m_everListed) {
+            // Never read: no list of a message without attachments.
+            unreadlist::ShowUnread(*m_list);
+        }
         m_window.tellNotDone(
             AbstractMainWindow::NotDone::OnStatusBar,
             messageeditor::Tr("AttachmentsNotListed").arg(messageeditor::FromUtf8(m_message.message_subject())),
@@ -69,7 +74,8 @@ bool MessageEditorAttachments::listHeld()
         return false;
     }
     m_readFailure.clear();
-    m_list->clear();
+    m_everListed = true;
+    unreadlist::Clear(*m_list);
     const QString deleted = ListAttachedDocuments(*reply, m_message, *m_list);
     if (!deleted.isEmpty()) {
         m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), deleted);
@@ -79,13 +85,22 @@ bool MessageEditorAttachments::listHeld()
 
 void MessageEditorAttachments::attach()
 {
+    ActionDeadline attaching;
+    // The documents already attached are not offered: a list never read
+    // does not say which they are.
+    if (unreadlist::IsUnread(*m_list) && !listHeld()) {
+        return;
+    }
     SelectDocumentsDialog dialog(&m_window);
     dialog.setUserId(LoggedOnUser().user_id());
     for (int row = 0; row < m_list->count(); ++row) {
         dialog.addExcludedDocument(DocumentIdOf(m_list->item(row)));
     }
-    dialog.init();
-    if (dialog.exec() != QDialog::Accepted) {
+    const int chosen = attaching.userAnswers([&dialog] {
+        dialog.init();
+        return dialog.exec();
+    });
+    if (chosen != QDialog::Accepted) {
         return;
     }
     // The items of the attachments that the server did not take.
@@ -223,6 +238,9 @@ void MessageEditorAttachments::open(QListWidgetItem* item)
 std::vector<zarv::data::Document> MessageEditorAttachments::documents() const
 {
     std::vector<zarv::data::Document> result;
+    if (unreadlist::IsUnread(*m_list)) {
+        return result;
+    }
     for (int row = 0; row < m_list->count(); ++row) {
         result.push_back(DocumentOfItem(m_list->item(row)));
     }

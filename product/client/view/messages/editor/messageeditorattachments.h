@@ -23,8 +23,9 @@ class MessageEditorAttachments
 public:
     MessageEditorAttachments(AbstractViewWindow& window, const zarv::data::Message& message, QListWidget* list);
 
-    // Lists the attachments that the server holds; false, with the list as
-    // it was and the reason on the status bar, when they cannot be read.
+    // Lists the attachments that the server holds; false, with the reason on
+    // the status bar, when they cannot be read: the list stays as it was, or
+    // shows that it could not be read when it never was.
     bool listHeld();
     // Whether the list shows what the server held when it was last read:
     // false until a reading succeeds, so that an empty list of a failed
@@ -46,7 +47,8 @@ public:
     // names this message.
     void removeDetached(const zarv::data::DeleteMessageDocumentRequest& request);
 
-    // The attached documents in list order.
+    // The attached documents in list order; none while the list was never
+    // read (isRead says so).
     std::vector<zarv::data::Document> documents() const;
 
 private:
@@ -57,5 +59,7 @@ private:
     const zarv::data::Message& m_message;
     QListWidget* const m_list;
     QString m_readFailure;
+    // Whether a reading ever succeeded.
+    bool m_everListed = false;
     int m_openedDocuments = 0;
 };

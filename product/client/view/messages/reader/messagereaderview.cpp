@@ -14,6 +14,7 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/unreadlist.h"
 #include "library/gui/framework/usegate.h"
 #include "library/gui/keys/keyopeners.h"
 #include "library/gui/proof/htmlparts.h"
@@ -262,11 +263,14 @@ void MessageReaderView::initializeDocumentsListWidget()
     request.set_message_document_message_id(m_message.message_id());
     const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
     if (!reply) {
+        // No list of a message without attachments.
+        unreadlist::ShowUnread(*m_documentsListWidget);
         tellNotDone(NotDone::OnStatusBar,
                     ReaderTr("AttachmentsNotListed").arg(ReaderFromUtf8(m_message.message_subject())),
                     reply.failureText());
         return;
     }
+    unreadlist::Clear(*m_documentsListWidget);
     const QString deleted = ListAttachedDocuments(*reply, m_message, *m_documentsListWidget);
     if (!deleted.isEmpty()) {
         tellNotDone(NotDone::OnStatusBar, QString(), deleted);
@@ -370,7 +374,7 @@ void MessageReaderView::displayFilteredChain()
 
 void MessageReaderView::messageWithdrawn()
 {
-    m_documentsListWidget->clear();
+    unreadlist::Clear(*m_documentsListWidget);
 }
 
 // Attachments
