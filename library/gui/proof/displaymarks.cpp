@@ -493,13 +493,27 @@ void EachBlockInFrames(QTextFrame* frame, int number, int& next, const Visit& vi
     }
 }
 
+// The number of the first block of `document` that holds a character: in a
+// copy of a part of a page, that of the block the part begins in.
+int FirstBlockWithWords(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() > 1) {
+            return block.blockNumber();
+        }
+    }
+    return -1;
+}
+
 // Joins each list cut for the display with the list it goes on from
-// (ListJoinWalk); given `kept`, keeps them apart and lists them there
-// instead. The items of a list are read from the blocks, not from the list:
+// (ListJoinWalk), the first block with words taking the mark of its item
+// that `beforeStart` holds where it holds none; given `kept`, keeps them
+// apart and lists them there instead. The items of a list are read from the blocks, not from the list:
 // a document may be one whose lists do not keep them (a long list joined
 // costs the square of its items where they do).
-void JoinLists(QTextDocument& document, KeptListJoins* kept)
+void JoinLists(QTextDocument& document, KeptListJoins* kept, const QTextCharFormat& beforeStart)
 {
+    const int firstWords = FirstBlockWithWords(document);
     std::vector<QTextList*> lists;
     QHash<const QTextList*, int> numbers;
     std::vector<std::vector<QTextBlock>> items;
@@ -519,9 +533,10 @@ void JoinLists(QTextDocument& document, KeptListJoins* kept)
         if (!kept) {
             items[static_cast<std::size_t>(*known)].push_back(block);
         }
-        walk.item(*known, list->format().indent(), frame, [&block] {
+        walk.item(*known, list->format().indent(), frame, [&block, firstWords, &beforeStart] {
             const QTextBlock::iterator first = block.begin();
-            return first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
+            const RunMark mark = first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
+            return !mark.marked && block.blockNumber() == firstWords ? MarkOfRun(beforeStart) : mark;
         });
     });
     for (const ListJoinWalk::Join& join : walk.joins()) {
@@ -1310,6 +1325,79 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
     return heights;
 }
 
+namespace {
+
+// The format of a mark that holds `names` alone; none for none.
+QTextCharFormat NamesAlone(const QStringList& names)
+{
+    QTextCharFormat format;
+    if (!names.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorNames(names);
+    }
+    return format;
+}
+
+}  // namespace
+
+EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
+{
+    EdgeMarks edges;
+    if (start >= end) {
+        return edges;
+    }
+    // The marks of its item and its heights on the words of the first block
+    // before the part.
+    QStringList before;
+    const QTextBlock first = document.findBlock(start);
+    const bool holdsWordsOfFirst = start > first.position() && start < first.position() + first.length() - 1;
+    for (QTextBlock::iterator it = first.begin(); !it.atEnd() && holdsWordsOfFirst; ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() + fragment.length() > start) {
+            break;
+        }
+        const QTextCharFormat format = fragment.charFormat();
+        if (MarkOfRun(format).item != ItemMark::None || !HeightsOf(format).empty()) {
+            before += format.anchorNames();
+        }
+    }
+    edges.beforeStart = NamesAlone(before);
+    // The seams of the first block after it that holds one, read back to
+    // the blocks of the part: a list's over no block of that list.
+    const QTextBlock last = document.findBlock(end);
+    QTextBlock after = end > last.position() ? last.next() : last;
+    const QString seamNames[] = {Prefix + OnName + SeamMarkName, Prefix + SeamMarkName};
+    QSet<int> depthsBetween;
+    QStringList past;
+    bool seamFound = false;
+    // A cut falls within a step's blocks of the part's end.
+    for (int read = 0; after.isValid() && read < 512 && !seamFound; after = after.next(), ++read) {
+        for (QTextBlock::iterator it = after.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isAnchor()) {
+                continue;
+            }
+            for (const QString& name : format.anchorNames()) {
+                for (const QString& seamName : seamNames) {
+                    if (!name.startsWith(seamName)) {
+                        continue;
+                    }
+                    seamFound = true;
+                    const int depth = SeamOf(QStringView(name).mid(seamName.size())).depth;
+                    if ((depth == 0 && read == 0) || (depth > 0 && !depthsBetween.contains(depth))) {
+                        past.append(name);
+                    }
+                }
+            }
+        }
+        if (const QTextList* list = after.textList()) {
+            depthsBetween.insert(list->format().indent());
+        }
+    }
+    edges.pastEnd = NamesAlone(past);
+    return edges;
+}
+
 Seam SeamOf(QStringView stored)
 {
     const QList<QStringView> parts = stored.split(QLatin1Char('|'));
@@ -1580,7 +1668,7 @@ bool Holds(const QTextCursor& selection, const SizesInForce& atStart)
     if (!document || !selection.hasSelection()) {
         return false;
     }
-    if (!atStart.stored.isEmpty()) {
+    if (!atStart.stored.isEmpty() || atStart.edges.beforeStart.isAnchor() || atStart.edges.pastEnd.isAnchor()) {
         return true;
     }
     const int start = selection.selectionStart();
@@ -1711,9 +1799,9 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const Size
     edit.beginEditBlock();
     JoinTables(document);
     KeptListJoins kept;
-    JoinLists(document, goingOn ? &kept : nullptr);
+    JoinLists(document, goingOn ? &kept : nullptr, atStart.edges.beforeStart);
     DocumentHeights heights(document);
-    GiveStoredHeights(heights);
+    GiveStoredHeights(heights, FirstBlockWithWords(document), atStart.edges);
     heights.setGiven();
     RemoveMarked(document);
     if (goingOn) {

@@ -284,6 +284,21 @@ private:
 
     QHash<QString, QTextBlockFormat> m_read;
 };
+// The marks a part of a page leaves out at its edges that tell of the blocks
+// it holds: the names of the marks of heights, of seams and of a list item
+// on the characters of its first block before it begins (the number written
+// before the item, the first of the block's words), and those of the seams
+// on the first words after its end whose blocks before the cut end in it
+// (a seam of a list where no block of the list stands between them, of a
+// block right after it). Formats holding those names alone, none for none.
+struct EdgeMarks
+{
+    QTextCharFormat beforeStart;
+    QTextCharFormat pastEnd;
+};
+// The edge marks of the part of `document` from `start` to `end`.
+EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end);
+
 // A ListSeam mark's name read: the list's depth (0 for a BlockSeam's, -1
 // for none), the declarations of the item before, of the item after and of
 // the item the words after the cut stand in, and whether an item of the
@@ -313,12 +328,21 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 //   int listDepth(int block)      the indent of its list, -1 for none
 //   QTextBlockFormat format(int block)   its format as given so far
 //   void give(int block, const QTextBlockFormat& format)
+//
+// A part of a page walks the marks of its edges too (EdgeMarks): those
+// before it in its first block holding words (`firstWords`, -1 for none) as
+// that block's, and the seams past its end as a block's after its last.
 template <typename Road>
-void GiveStoredHeights(Road& road)
+void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges = EdgeMarks())
 {
     HeightsRead heights;
     for (int block = 0; block < road.blockCount(); ++block) {
-        for (const auto& [seamMark, stored] : road.heightsIn(block)) {
+        std::vector<std::pair<bool, QString>> marked = road.heightsIn(block);
+        if (block == firstWords) {
+            const std::vector<std::pair<bool, QString>> before = HeightsOf(edges.beforeStart);
+            marked.insert(marked.begin(), before.begin(), before.end());
+        }
+        for (const auto& [seamMark, stored] : marked) {
             if (!seamMark) {
                 road.give(block, heights.given(road.format(block), stored));
                 continue;
@@ -363,6 +387,20 @@ void GiveStoredHeights(Road& road)
             }
         }
     }
+    // Past the end: the sides of the seams before them alone.
+    const int last = road.blockCount() - 1;
+    for (const auto& [seamMark, stored] : HeightsOf(edges.pastEnd)) {
+        const Seam seam = SeamOf(stored);
+        if (!seamMark || last < 0 || (seam.depth > 0 && !seam.goesOn)) {
+            continue;
+        }
+        for (int before = last; before >= 0; --before) {
+            if (seam.depth == 0 || road.listDepth(before) == seam.depth) {
+                road.give(before, heights.givenEdge(road.format(before), seam.before, false));
+                break;
+            }
+        }
+    }
 }
 
 // The font sizes left out that are in force where a part of a page begins:
@@ -373,6 +411,8 @@ struct SizesInForce
 {
     QString stored;
     std::optional<QTextCharFormat> first;
+    // What a part leaves out at its edges, read with the sizes.
+    EdgeMarks edges;
 };
 // Which runs take back the font sizes that the display left out, as every
 // road that leaves a page gives them back (Undo over a copy of the page,

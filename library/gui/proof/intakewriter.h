@@ -431,7 +431,8 @@ private:
     // a definition list open at `definitions` in what is open.
     void noteSeam(int depth, const QString& before, int list = -1, int definitions = -1);
     // An item of list `list` begins: the seams of that list before it tell
-    // that an item follows their cut.
+    // that an item follows their cut, and those written are noted again for
+    // the item's words.
     void seamsGoOn(int list);
     // Writes the marks of the seams noted; `alone` in a block that holds no
     // words, ended right after the cut.
@@ -585,6 +586,10 @@ private:
         qsizetype at;
         QString written;
         QString goingOn;
+        // The list's depth and the declarations of the item before the cut,
+        // for the seam noted again at the next item (seamsGoOn).
+        int depth = 0;
+        QString before;
     };
     std::vector<SeamWritten> m_seamsWritten;
     // The lists opened so far.

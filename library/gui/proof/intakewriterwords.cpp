@@ -395,6 +395,15 @@ void BoundedWriter::seamsGoOn(int list)
         if (QStringView(m_body).mid(seam->at, seam->written.size()) == seam->written) {
             m_body.replace(seam->at, seam->goingOn.size(), seam->goingOn);
         }
+        // The item that begins now is the first of the list after the
+        // words the mark stands on, where those stand past its item's own
+        // block: a seam of its own on its words gives it the margins of its
+        // declarations amid the list, which the mark's could not tell.
+        const bool known = std::any_of(m_seams.begin(), m_seams.end(),
+                                       [depth = seam->depth](const SeamNoted& each) { return each.depth == depth; });
+        if (!known) {
+            m_seams.push_back({seam->depth, seam->before, list, true});
+        }
         seam = m_seamsWritten.erase(seam);
     }
 }
@@ -483,7 +492,8 @@ void BoundedWriter::markSeams(bool alone)
         const QString written = displaymarks::ListSeam(seam.depth, seam.before, own, first, seam.goesOn, alone);
         if (!seam.goesOn) {
             m_seamsWritten.push_back({seam.list, m_body.size(), written,
-                                      displaymarks::ListSeam(seam.depth, seam.before, own, first, true, alone)});
+                                      displaymarks::ListSeam(seam.depth, seam.before, own, first, true, alone),
+                                      seam.depth, seam.before});
         }
         m_body += written;
     }

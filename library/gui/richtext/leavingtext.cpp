@@ -22,9 +22,11 @@ LeavingText::LeavingText(const QTextCursor& selection, Taken taken)
 {
     // Read once: each read walks the page up to where the selection begins.
     const QTextDocument* document = selection.document();
-    const displaymarks::SizesInForce atStart = document && selection.hasSelection()
-                                                   ? displaymarks::SizesInForceAt(*document, selection.selectionStart())
-                                                   : displaymarks::SizesInForce();
+    displaymarks::SizesInForce atStart;
+    if (document && selection.hasSelection()) {
+        atStart = displaymarks::SizesInForceAt(*document, selection.selectionStart());
+        atStart.edges = displaymarks::EdgeMarksOf(*document, selection.selectionStart(), selection.selectionEnd());
+    }
     m_marked = displaymarks::Holds(selection, atStart);
     if (m_marked) {
         m_sizesAtStart = std::make_unique<displaymarks::SizesInForce>(atStart);

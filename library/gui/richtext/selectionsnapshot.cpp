@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,7 @@ public:
         joinTables(m_snapshot.m_items);
         joinLists();
         SnapshotHeights heights(*this);
-        displaymarks::GiveStoredHeights(heights);
+        displaymarks::GiveStoredHeights(heights, heights.orderOf(firstWords()), m_sizesAtStart.edges);
         removeMarked();
     }
 
@@ -258,6 +259,16 @@ private:
     }
 
     const displaymarks::RunMark& markOf(const Run& run) const { return m_marks[static_cast<std::size_t>(run.format)]; }
+
+    // The first block taken that holds a character: the one the selection
+    // begins in.
+    int firstWords() const
+    {
+        const auto& blocks = m_snapshot.m_blocks;
+        const auto first =
+            std::find_if(blocks.begin(), blocks.end(), [](const Block& block) { return !block.runs.empty(); });
+        return first == blocks.end() ? -1 : static_cast<int>(std::distance(blocks.begin(), first));
+    }
 
     // The mark on the first character of `block`.
     const displaymarks::RunMark* firstMark(int block) const
@@ -504,7 +515,7 @@ private:
     {
         ListJoinWalk walk;
         int next = 1;
-        walkLists(m_snapshot.m_items, 0, next, walk);
+        walkLists(m_snapshot.m_items, 0, next, walk, firstWords());
         std::vector<QTextListFormat>& lists = m_snapshot.m_lists;
         for (int list = 0; list < walk.lists(); ++list) {
             const QString keyword = walk.keywordOf(list);
@@ -521,14 +532,14 @@ private:
 
     // Hands the walk the items of the lists of `items` (the gone blocks left
     // out), which stand in frame `frame`; the cells inside are numbered
-    // from `next` on.
-    void walkLists(const std::vector<Item>& items, int frame, int& next, ListJoinWalk& walk) const
+    // from `next` on. Block `firstWords` is the one the selection begins in.
+    void walkLists(const std::vector<Item>& items, int frame, int& next, ListJoinWalk& walk, int firstWords) const
     {
         for (const Item& item : items) {
             if (item.block < 0) {
                 for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
                     const int numbered = next++;
-                    walkLists(cell.items, numbered, next, walk);
+                    walkLists(cell.items, numbered, next, walk, firstWords);
                 }
                 continue;
             }
@@ -537,8 +548,13 @@ private:
                 continue;
             }
             const int indent = m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
-            walk.item(list, indent, frame, [this, &item] {
+            walk.item(list, indent, frame, [this, &item, firstWords] {
                 const displaymarks::RunMark* mark = firstMark(item.block);
+                // The part's first block takes the mark of its item left out
+                // before the part.
+                if ((!mark || !mark->marked) && item.block == firstWords) {
+                    return displaymarks::MarkOfRun(m_sizesAtStart.edges.beforeStart);
+                }
                 return mark ? *mark : displaymarks::RunMark();
             });
         }
@@ -588,6 +604,12 @@ private:
         }
 
         int blockCount() const { return static_cast<int>(m_order.size()); }
+        // Where block `taken` stands in the order; -1 for nowhere.
+        int orderOf(int taken) const
+        {
+            const auto at = std::find(m_order.begin(), m_order.end(), taken);
+            return at == m_order.end() ? -1 : static_cast<int>(std::distance(m_order.begin(), at));
+        }
         std::vector<std::pair<bool, QString>> heightsIn(int block) const
         {
             std::vector<std::pair<bool, QString>> found;

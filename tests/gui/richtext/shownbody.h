@@ -1,0 +1,226 @@
+#pragma once
+
+// A reading window that shows a body as the Reading form writes it, and
+// what leaves it by each road a selection goes out by, for the tables of
+// what leaves a reading window.
+
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
+#include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/textreader.h"
+#include "tests/support/modaldialogdriver.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/textmouse.h"
+#include "tests/support/turnuntil.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QClipboard>
+#include <QDrag>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QIODevice>
+#include <QLatin1String>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace shownbody {
+
+// The reading windows: the message preview, reader and chain panes (a
+// TextReader), and the document's revision, read-only (a text widget filled
+// by steps of its own).
+enum class Window
+{
+    Reader,
+    ReadOnlyDocument,
+};
+
+class Reader : public TextReader
+{
+public:
+    Reader()
+        : TextReader(nullptr)
+    {}
+    using TextReader::createMimeDataFromSelection;
+};
+
+class ReadOnlyDocument : public AbstractTextReader
+{
+public:
+    ReadOnlyDocument()
+        : AbstractTextReader(nullptr)
+    {}
+    using AbstractTextReader::createMimeDataFromSelection;
+};
+
+enum class Way
+{
+    Copy,
+    Drag,
+    MouseSelection,
+    ExportText,
+    ExportHtml,
+};
+
+struct Left
+{
+    QString text;
+    QString html;
+};
+
+QByteArray WrittenFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Left Export(AbstractTextReader& widget, const QString& path)
+{
+    testsupport::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    widget.exportToTextFile(QStringLiteral("Body"));
+    const QString written = QString::fromUtf8(WrittenFile(path));
+    return path.endsWith(QLatin1String(".txt")) ? Left{written, QString()} : Left{QString(), written};
+}
+
+Left Take(const QMimeData* data)
+{
+    if (!data) {
+        return Left{};
+    }
+    return Left{data->text(), QString::fromUtf8(data->data(QStringLiteral("text/html")))};
+}
+
+// A reading window that shows `html` whole; what leaves it is taken with
+// all of it selected. One window serves every way out of it: showing the page
+// costs far more than taking what leaves.
+class ShownBody
+{
+public:
+    ShownBody(Window window, const QString& html)
+        : m_window(window)
+    {
+        const HtmlParts parts = richtextintake::BoundedBody(html).stepParts();
+        // Pages trusted at once: the subject is what leaves a page shown
+        // rich, not the proof that lets it show so.
+        const ProofSeams trusting = testsupport::SeamsOfMode(PageProof::Mode::Trusting);
+        if (window == Window::Reader) {
+            auto* reader = new Reader;
+            ProofSeams::Give(*reader, trusting);
+            m_widget.reset(reader);
+            reader->resize(600, 400);
+            reader->show();
+            reader->showPage(parts);
+            testsupport::TurnUntil([reader] { return !reader->pagePending(); });
+        } else {
+            m_widget = std::make_unique<ReadOnlyDocument>();
+            m_widget->setDocument(&m_shown);
+            // A child of the document, as the revision's window makes it.
+            auto* steps = new PageSteps(m_shown);
+            steps->setSeams(trusting);
+            steps->setViewer(m_widget.get());
+            steps->show(parts);
+            steps->finish();
+        }
+        m_widget->resize(600, 400);
+    }
+
+    // What leaves `way`, with all of the page selected, or the part from
+    // `part.first` to `part.second`.
+    Left leaving(Way way, const QTemporaryDir& folder, std::optional<std::pair<int, int>> part = std::nullopt)
+    {
+        AbstractTextReader* const widget = m_widget.get();
+        if (part) {
+            // From its end back: the widget shows where it begins.
+            QTextCursor selection(widget->document());
+            selection.setPosition(part->second);
+            selection.setPosition(part->first, QTextCursor::KeepAnchor);
+            widget->setTextCursor(selection);
+        } else {
+            widget->selectAll();
+        }
+        switch (way) {
+        case Way::Copy:
+            QGuiApplication::clipboard()->clear();
+            widget->copyToClipboard();
+            return Take(QGuiApplication::clipboard()->mimeData());
+        case Way::Drag: {
+            // Dragged from its first letter: a page may begin with a table.
+            widget->window()->show();
+            const QTextCursor letter = widget->document()->find(QRegularExpression(QStringLiteral("\\w")));
+            if (part) {
+                widget->ensureCursorVisible();
+            }
+            const QPoint start = testsupport::PointOnCharacter(*widget, part ? part->first : letter.selectionStart());
+            QTest::mousePress(widget->viewport(), Qt::LeftButton, {}, start);
+            const QPoint to = start + QPoint(0, QApplication::startDragDistance() + 1);
+            QMouseEvent move(QEvent::MouseMove, to, widget->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(widget->viewport(), &move);
+            const QDrag* drag = widget->findChild<QDrag*>();
+            const Left left = Take(drag ? drag->mimeData() : nullptr);
+            testsupport::EndDrags();
+            return left;
+        }
+        case Way::MouseSelection: {
+            const std::unique_ptr<QMimeData> data(
+                m_window == Window::Reader ? static_cast<Reader*>(widget)->createMimeDataFromSelection()
+                                           : static_cast<ReadOnlyDocument*>(widget)->createMimeDataFromSelection());
+            return Take(data.get());
+        }
+        // A file of its own for each window and form: the dialog would ask
+        // before it overwrites one.
+        case Way::ExportText:
+            return Export(*widget, folder.filePath(QStringLiteral("body%1.txt").arg(static_cast<int>(m_window))));
+        case Way::ExportHtml:
+            return Export(*widget, folder.filePath(QStringLiteral("body%1.html").arg(static_cast<int>(m_window))));
+        }
+        return Left{};
+    }
+
+    AbstractTextReader& widget() { return *m_widget; }
+
+private:
+    Window m_window;
+    // Before the widget, which shows it and goes first.
+    TextDocument m_shown{nullptr};
+    std::unique_ptr<AbstractTextReader> m_widget;
+};
+
+// The part of `document` from the second letter of the word `from` to the
+// last letter but one of the word `to` after it.
+std::optional<std::pair<int, int>> WordsPart(const QTextDocument& document, const char* from, const char* to)
+{
+    const QTextCursor first = document.find(QString::fromLatin1(from), 0, QTextDocument::FindWholeWords);
+    if (first.isNull()) {
+        return std::nullopt;
+    }
+    const QTextCursor last =
+        document.find(QString::fromLatin1(to), first.selectionEnd(), QTextDocument::FindWholeWords);
+    if (last.isNull()) {
+        return std::nullopt;
+    }
+    return std::pair(first.selectionStart() + 1, last.selectionEnd() - 1);
+}
+
+}  // namespace shownbody
