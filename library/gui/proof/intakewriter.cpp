@@ -598,8 +598,14 @@ void BoundedWriter::closeTo(std::size_t size)
     while (m_open.size() > size) {
         // An item that holds empty blocks alone, which the next item takes
         // the place of as the toolkit reads the list: the mark of its list
-        // going on waits for that item's words.
-        if (m_open.back().role == ElementKind::ListItem && !(m_marker.isEmpty() && endsWithEmptyBlocks())) {
+        // going on waits for that item's words, and so does its number,
+        // which that item takes (as where the item holds nothing).
+        const bool numberWaits = m_open.back().role == ElementKind::ListItem && !m_marker.isEmpty()
+                                 && m_open.size() >= 2 && (endsWithEmptyBlocks() || nothingOfItemWritten());
+        if (numberWaits) {
+            m_marker.clear();
+            --m_open[m_open.size() - 2].nextNumber;
+        } else if (m_open.back().role == ElementKind::ListItem && !(m_marker.isEmpty() && endsWithEmptyBlocks())) {
             writeMarker();
         }
         if (m_open.back().role == ElementKind::Cell && !m_tables.empty()) {

@@ -1072,6 +1072,8 @@ constexpr struct
     {"description", "<dl><dt>lead</dt><dd>%1</dd><dt>next</dt><dd>told</dd></dl>"},
     {"term", "<dl><dt>lead</dt><dd>told</dd><dt>%1</dt><dd>next</dd></dl>"},
     {"item", "<ul><li>lead</li><li>%1</li><li>next</li></ul>"},
+    // An item that holds only empty blocks keeps its number.
+    {"numbered item", "<ol><li>lead</li><li>%1</li><li>next</li></ol>"},
 };
 
 struct HeldBlockCase
