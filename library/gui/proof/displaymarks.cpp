@@ -1292,6 +1292,16 @@ QString BlockSeam(QStringView before, QStringView own, bool alone)
     return ListSeam(0, before, own, QString(), false, alone);
 }
 
+QString EdgeBeforeCut(QStringView before, bool alone)
+{
+    // Its last part tells it from a seam after the cut.
+    const QString seam = SeamMarkName + QStringLiteral("0|%1|||<").arg(before);
+    if (alone) {
+        return QStringLiteral("<a name=\"%1\">\u200B</a>").arg((Prefix + seam).toHtmlEscaped());
+    }
+    return QStringLiteral("<a name=\"%1\"></a>").arg((Prefix + OnName + seam).toHtmlEscaped());
+}
+
 QString BeginsItem(QStringView tag, QStringView declarations)
 {
     return tag.toString() + QLatin1Char('{') + declarations.toString() + QLatin1Char('}');
@@ -1408,6 +1418,7 @@ Seam SeamOf(QStringView stored)
         seam.own = parts.at(2).toString();
         seam.first = parts.at(3).toString();
         seam.goesOn = parts.at(4) == QLatin1String("1");
+        seam.beforeCut = parts.at(4) == QLatin1String("<");
     }
     return seam;
 }
@@ -1475,7 +1486,9 @@ namespace {
 // a block of no margins of its own; where blocks begin it (BeginsItem), the
 // item between two others, those blocks in it, the second block of the
 // document, a block after the innermost where one follows it
-// (FollowedInItem).
+// (FollowedInItem). A term or description and the blocks in it (a seam's
+// between the terms of a definition list) begin such an item: it gives them
+// the top and bottom margins they have amid their list.
 QString ItemAmidList(const QString& declarations)
 {
     static const QRegularExpression beginning(QStringLiteral("([a-z0-9]+)\\{([^{}]*)\\}"));

@@ -239,11 +239,20 @@ QString ListSeam(int depth, QStringView before, QStringView own, QStringView fir
 // before the cut (`before`) and after it (`own`), which they keep amid it.
 QString BlockSeam(bool alone = false);
 QString BlockSeam(QStringView before, QStringView own, bool alone = false);
+// The same on the first words of the block right before such a cut
+// between the terms and descriptions of a definition list (`before` as
+// above): a part of the page that ends before the cut holds no mark after
+// it. `alone`, in the empty own block of a term that a table begins, where
+// the toolkit gives the term's bottom margin.
+QString EdgeBeforeCut(QStringView before, bool alone = false);
 // Written after an item's margin declarations in a seam's name, for each
 // block that begins the item in turn (`tag`, as written; `declarations`, its
 // own as stored): the toolkit reads the item and those blocks as one block,
 // and gives it the margins it computes for them, the tags' defaults and
-// their styles.
+// their styles. Between the terms and descriptions of a definition list, in
+// place of the declarations, for the term or description and each block in
+// it of which the block beside the cut is the first (after the cut) or the
+// last (before it).
 QString BeginsItem(QStringView tag, QStringView declarations);
 // Written after those where a block follows the innermost of them inside
 // another: the toolkit gives that one its bottom margin amid the other.
@@ -302,7 +311,7 @@ EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end);
 // A ListSeam mark's name read: the list's depth (0 for a BlockSeam's, -1
 // for none), the declarations of the item before, of the item after and of
 // the item the words after the cut stand in, and whether an item of the
-// list follows the cut.
+// list follows the cut; whether it stands before the cut (EdgeBeforeCut).
 struct Seam
 {
     int depth = -1;
@@ -310,6 +319,7 @@ struct Seam
     QString own;
     QString first;
     bool goesOn = false;
+    bool beforeCut = false;
 };
 Seam SeamOf(QStringView stored);
 // The names of heights left out and of seams a run of `format` carries
@@ -348,6 +358,10 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
                 continue;
             }
             const Seam seam = SeamOf(stored);
+            if (seam.beforeCut) {
+                road.give(block, heights.givenEdge(road.format(block), seam.before, false));
+                continue;
+            }
             if (seam.depth == 0) {
                 // The blocks on either side of the cut.
                 road.give(block, heights.givenEdge(road.format(block), seam.own, true));

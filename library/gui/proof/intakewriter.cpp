@@ -210,7 +210,6 @@ void BoundedWriter::writeRule(const QByteArray& tag, const xmlChar** attributes)
     enterFlow();
     m_plain.edge(PlainEdge::Block);
     cutBeforeBlock(true);
-    noteBlockInTerm();
     // After the cut, which may take the item the rule begins past it.
     writeMarkerBeforeRule();
     AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
@@ -255,24 +254,6 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
     countElement(tag);
     m_marks = 0;
     unwrap(nullptr);
-}
-
-BoundedWriter::Open* BoundedWriter::definitionListAround(const QByteArray& term)
-{
-    if (m_open.size() < 2 || (term != "dd" && term != "dt")) {
-        return nullptr;
-    }
-    Open& around = m_open[m_open.size() - 2];
-    return around.tag == "dl" ? &around : nullptr;
-}
-
-void BoundedWriter::noteBlockInTerm()
-{
-    if (!m_open.empty()) {
-        if (Open* definitions = definitionListAround(m_open.back().tag)) {
-            definitions->termHoldsBlocks = true;
-        }
-    }
 }
 
 void BoundedWriter::openAsWritten(const char* name, const QByteArray& tag, ElementKind role, const xmlChar** attributes)
@@ -518,20 +499,25 @@ bool BoundedWriter::nothingOfItemWritten() const
 
 void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
 {
-    if (role != ElementKind::Inline) {
-        noteBlockInTerm();
-    }
     // A list that begins an item, nothing of the item written before it: a
     // step's cut before it takes the item to the next step with it, as a
     // block's does.
     const bool beginsItem = role == ElementKind::List && nothingOfItemWritten();
     const bool tableBeginsItem = role == ElementKind::Table && nothingOfItemWritten();
+    // The same of a term or description, whose own block the toolkit reads
+    // empty before the table too.
+    const bool tableBeginsTerm = role == ElementKind::Table && !m_open.empty()
+                                 && (m_open.back().tag == "dd" || m_open.back().tag == "dt") && [this]() {
+                                        QString termTag;
+                                        AppendStartTag(termTag, m_open.back().tag, m_open.back().attributes);
+                                        return m_body.endsWith(termTag);
+                                    }();
     if (role == ElementKind::Table || (role == ElementKind::List && !beginsItem)) {
         writeMarker(role == ElementKind::Table);
     }
     // The seams of a cut right before the item go in the item's own block,
     // which the toolkit reads empty before the table, not in the table.
-    if (tableBeginsItem && !editing()) {
+    if ((tableBeginsItem || tableBeginsTerm) && !editing()) {
         markSeams(true);
     }
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
@@ -568,6 +554,9 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
         m_tableCharacters = 0;
     }
     const qsizetype startTag = m_body.size();
+    if (tableBeginsTerm) {
+        m_open.back().blockBeforeTable = startTag;
+    }
     AppendStartTag(m_body, tag, attributes);
     Open opened;
     opened.tag = tag;
@@ -609,8 +598,14 @@ void BoundedWriter::closeTo(std::size_t size)
     while (m_open.size() > size) {
         // An item that holds empty blocks alone, which the next item takes
         // the place of as the toolkit reads the list: the mark of its list
-        // going on waits for that item's words.
-        if (m_open.back().role == ElementKind::ListItem && !(m_marker.isEmpty() && endsWithEmptyBlocks())) {
+        // going on waits for that item's words, and so does its number,
+        // which that item takes (as where the item holds nothing).
+        const bool numberWaits = m_open.back().role == ElementKind::ListItem && !m_marker.isEmpty()
+                                 && m_open.size() >= 2 && (endsWithEmptyBlocks() || nothingOfItemWritten());
+        if (numberWaits) {
+            m_marker.clear();
+            --m_open[m_open.size() - 2].nextNumber;
+        } else if (m_open.back().role == ElementKind::ListItem && !(m_marker.isEmpty() && endsWithEmptyBlocks())) {
             writeMarker();
         }
         if (m_open.back().role == ElementKind::Cell && !m_tables.empty()) {
@@ -629,7 +624,23 @@ void BoundedWriter::closeTo(std::size_t size)
         m_directionGoesOn = m_directionGoesOn || closed.attributes.contains(QLatin1String(" dir="));
         --m_depths[static_cast<int>(closed.role)];
         if (closed.written) {
+            // A block ended right after others ends with them: the block
+            // before its end is the last of each. Inline markup ends none; a
+            // table is followed by a block of its own.
+            const bool afterEnded = m_endedAt == m_body.size();
             AppendEndTag(m_body, closed.tag);
+            if (closed.role == ElementKind::Table) {
+                m_endedBlocks.clear();
+                m_wordsBlock = -1;
+            } else if (closed.role != ElementKind::Inline) {
+                const bool afterTable = afterEnded && m_endedBlocks.isEmpty();
+                m_endedBlocks = displaymarks::BeginsItem(QString::fromLatin1(closed.tag), closed.heights)
+                                + (afterEnded ? m_endedBlocks : QString());
+                m_endedBeforeTable = afterTable ? closed.blockBeforeTable : -1;
+            }
+            if (closed.role != ElementKind::Inline || afterEnded) {
+                m_endedAt = m_body.size();
+            }
         }
         if (closed.role != ElementKind::Inline) {
             m_parted = true;

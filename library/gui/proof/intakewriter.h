@@ -101,8 +101,7 @@ private:
         QHash<QString, QString> storedSizes;
         // A list: the margin declarations of its last item as stored, and of
         // the item before it, and which list of the body it is, the same
-        // where a cut opens it again. A definition list: those of its last
-        // term or description.
+        // where a cut opens it again.
         QString itemHeights;
         QString itemHeightsBefore;
         // A list: the blocks that begin its last item, and the item before
@@ -111,9 +110,6 @@ private:
         QString ownBlockHeights;
         QString ownBlockHeightsBefore;
         int ownBlocks = 0;
-        // A definition list whose last term or description holds a block
-        // of its own, which keeps that block's margins.
-        bool termHoldsBlocks = false;
         int list = -1;
         // A list: its items so far, and the number of its next item; how
         // it numbers them, and whether it writes their markers itself.
@@ -149,6 +145,12 @@ private:
         bool beginsItem = false;
         // Opened again after a cut.
         bool reopened = false;
+        // A block or an item: its margin declarations as stored.
+        QString heights;
+        // A term or description that a table begins: where its own block,
+        // which the toolkit reads empty before the table, stands in the
+        // body.
+        qsizetype blockBeforeTable = -1;
         // Whether its text keeps its line ends, each of which the toolkit
         // makes a block; the narrowest width its lines may have, in pixels.
         bool preformatted = false;
@@ -298,12 +300,6 @@ private:
     void takeOff(std::size_t size);
     void putOn(const std::vector<Open>& elements);
     void open(const QByteArray& tag, ElementKind role, const QString& attributes);
-    // Notes a block begun right inside a definition list's term or
-    // description.
-    void noteBlockInTerm();
-    // The definition list open right around the innermost element open,
-    // where that is a term or description (`term`, its tag); null elsewhere.
-    Open* definitionListAround(const QByteArray& term);
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
     // Opens a list, which writes its markers itself when it starts at
     // another number than the toolkit's first.
@@ -445,10 +441,30 @@ private:
     QString itemSeamHeights(const std::vector<Open>& open, std::size_t at, bool ownBlockEnded) const;
     // Notes the seam of every list that a step's cut closes and opens
     // again (`reopened`, the markup open there); `itemAfter` where the cut
-    // takes the item of the innermost one, just begun, past it.
-    // `afterTerm`, the cut falls right after a definition list's term or
-    // description.
-    void noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter, bool afterTerm);
+    // takes the item of the innermost one, just begun, past it. Where the
+    // cut falls right after a term or description of the definition list
+    // open at `definitions` in `reopened`, the blocks that ended there
+    // (`termBefore`, as endedBlocks gives them), of which the block before
+    // the cut is the last.
+    void noteSeamsAtCut(const std::vector<Open>& reopened,
+                        bool itemAfter,
+                        int definitions = -1,
+                        const QString& termBefore = QString());
+    // Where a step's cut falls right after a term or description of a
+    // definition list (the blocks begun past the cut aside): where that list
+    // stands in what is open; -1 elsewhere.
+    int definitionsAtCut() const;
+    // The blocks that ended right before the cut, outermost first (the
+    // term, those inside it of which the block before the cut is the last);
+    // the same of the blocks open from `from` on, of which the words after
+    // the cut stand in the first: each displaymarks::BeginsItem, as the
+    // toolkit reads them amid a definition list.
+    QString endedBlocks() const;
+    QString openBlocks(std::size_t from) const;
+    // Writes the mark of the bottom margin `termBefore` gives the block
+    // before a cut on that block's first words, where a part of the page
+    // that ends before the cut takes it.
+    void markEdgeBeforeCut(const QString& termBefore);
     // Notes that a step's cut parts the block being written where its
     // separator or line end makes a block of the toolkit's.
     void noteBlockSeam();
@@ -592,6 +608,18 @@ private:
         QString before;
     };
     std::vector<SeamWritten> m_seamsWritten;
+    // The blocks that ended last, outermost first (displaymarks::BeginsItem
+    // each), and where the last of their end tags ends in the body: the
+    // block before it is the last of each; the toolkit gives the margins of
+    // their ends to the own block of a term that a table begins, which
+    // stands where the last says (-1: none does).
+    QString m_endedBlocks;
+    qsizetype m_endedAt = -1;
+    qsizetype m_endedBeforeTable = -1;
+    // Where the first words of the block or line begun last stand in the
+    // body, and the count of blocks then (m_blocks).
+    qsizetype m_wordsAt = -1;
+    int m_wordsBlock = -1;
     // The lists opened so far.
     int m_lists = 0;
     // Whether the empty line that ends a preformatted text at the text's

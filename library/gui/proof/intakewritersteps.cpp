@@ -148,12 +148,16 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
     keepBegunBlocksPastCut();
     const QString marker = m_marker;
     m_marker.clear();
-    const bool afterTerm = m_body.endsWith(QLatin1String("</dd>")) || m_body.endsWith(QLatin1String("</dt>"));
+    const int definitions = definitionsAtCut();
+    const QString termBefore = definitions >= 0 ? endedBlocks() : QString();
+    if (!termBefore.isEmpty()) {
+        markEdgeBeforeCut(termBefore);
+    }
     m_body += closing;
     const qsizetype closesAt = m_body.size();
     closeTo(0);
     const qsizetype at = m_body.size();
-    noteSeamsAtCut(reopened, !item.empty(), afterTerm);
+    noteSeamsAtCut(reopened, !item.empty(), termBefore.isEmpty() ? -1 : definitions, termBefore);
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
     reopenAfterCut(reopened);
@@ -185,16 +189,62 @@ void BoundedWriter::keepBegunBlocksPastCut()
     }
 }
 
-void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter, bool afterTerm)
+int BoundedWriter::definitionsAtCut() const
+{
+    if (!m_body.endsWith(QLatin1String("</dd>")) && !m_body.endsWith(QLatin1String("</dt>"))) {
+        return -1;
+    }
+    const auto block = std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) {
+        return open.role != ElementKind::Inline && (open.written || open.role != ElementKind::Block);
+    });
+    return block != m_open.rend() && block->tag == "dl" ? static_cast<int>(std::distance(block, m_open.rend()) - 1)
+                                                        : -1;
+}
+
+QString BoundedWriter::endedBlocks() const
+{
+    return m_endedAt == m_body.size() ? m_endedBlocks : QString();
+}
+
+QString BoundedWriter::openBlocks(std::size_t from) const
+{
+    QString blocks;
+    for (std::size_t index = from; index < m_open.size(); ++index) {
+        const Open& each = m_open[index];
+        if (each.role != ElementKind::Inline) {
+            blocks += displaymarks::BeginsItem(QString::fromLatin1(each.tag), each.heights);
+        }
+    }
+    return blocks;
+}
+
+void BoundedWriter::markEdgeBeforeCut(const QString& termBefore)
+{
+    // On words of that block, in this step; where a table begins the term,
+    // alone in the term's own block before it.
+    const bool beforeTable = m_endedBeforeTable >= m_stepStart && m_endedAt == m_body.size();
+    const qsizetype at = beforeTable ? m_endedBeforeTable : m_wordsAt;
+    if (!beforeTable && (m_wordsBlock != m_blocks || m_wordsAt < m_stepStart)) {
+        return;
+    }
+    const QString mark = displaymarks::EdgeBeforeCut(termBefore, beforeTable);
+    m_body.insert(at, mark);
+    for (SeamWritten& seam : m_seamsWritten) {
+        seam.at += seam.at >= at ? mark.size() : 0;
+    }
+}
+
+void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened,
+                                   bool itemAfter,
+                                   int definitions,
+                                   const QString& termBefore)
 {
     // Between the terms and descriptions of a definition list, which have
-    // no margins of their own but those they declare: the toolkit gives
-    // the two on either side of the cut the list's, which it gives none amid
-    // it.
-    const auto block = std::find_if(reopened.rbegin(), reopened.rend(),
-                                    [](const Open& open) { return open.role != ElementKind::Inline; });
-    if (afterTerm && block != reopened.rend() && block->tag == "dl" && !block->termHoldsBlocks) {
-        noteSeam(0, block->itemHeights, -1, static_cast<int>(std::distance(block, reopened.rend()) - 1));
+    // no margins of their own but those they and the blocks in them declare:
+    // the toolkit gives the blocks on either side of the cut the list's,
+    // which it gives none amid it.
+    if (definitions >= 0) {
+        noteSeam(0, termBefore, -1, definitions);
     }
     // The cut closes every list open and opens it again after: each list
     // has a seam there. An item that the cut takes past it is the item after

@@ -82,6 +82,10 @@ void BoundedWriter::writeWords(QStringView text)
                 AppendEscaped(m_body, text.mid(written, space - written));
                 written = space;
                 markStoredSizes();
+                if (m_wordsBlock != m_blocks) {
+                    m_wordsAt = m_body.size();
+                    m_wordsBlock = m_blocks;
+                }
                 // After the name of a list going on, which the words'
                 // first character carries first.
                 markStoredHeights();
@@ -363,10 +367,7 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         list->ownBlockHeights += displaymarks::BeginsItem(QString::fromLatin1(tag), stored);
         ++list->ownBlocks;
     }
-    if (Open* definitions = definitionListAround(tag)) {
-        definitions->itemHeights = stored;
-        definitions->termHoldsBlocks = false;
-    }
+    m_open.back().heights = stored;
 }
 
 void BoundedWriter::noteSeam(int depth, const QString& before, int list, int definitions)
@@ -467,16 +468,13 @@ void BoundedWriter::markSeams(bool alone)
             continue;
         }
         if (seam.depth == 0) {
-            // The words stand right in the term or description after the
-            // cut, else a block of its own keeps its margins, as shown.
+            // The words stand in the term or description begun after the
+            // cut, and in the blocks begun in it, of which theirs is the
+            // first.
             const std::size_t term = static_cast<std::size_t>(seam.definitions) + 1;
-            const bool inTerm = term < m_open.size() && m_open[term - 1].tag == "dl"
-                                && (m_open[term].tag == "dd" || m_open[term].tag == "dt")
-                                && !m_open[term - 1].termHoldsBlocks
-                                && std::none_of(m_open.begin() + static_cast<std::ptrdiff_t>(term) + 1, m_open.end(),
-                                                [](const Open& open) { return open.role != ElementKind::Inline; });
-            if (inTerm) {
-                m_body += displaymarks::BlockSeam(seam.before, m_open[term - 1].itemHeights, alone);
+            if (term < m_open.size() && m_open[term - 1].tag == "dl"
+                && (m_open[term].tag == "dd" || m_open[term].tag == "dt")) {
+                m_body += displaymarks::BlockSeam(seam.before, openBlocks(term), alone);
             }
             continue;
         }

@@ -900,6 +900,8 @@ constexpr struct
     {"description", "<dl><dt>lead</dt><dd>%1</dd><dt>next</dt><dd>told</dd></dl>"},
     {"term", "<dl><dt>lead</dt><dd>told</dd><dt>%1</dt><dd>next</dd></dl>"},
     {"item", "<ul><li>lead</li><li>%1</li><li>next</li></ul>"},
+    // An item that holds only empty blocks keeps its number.
+    {"numbered item", "<ol><li>lead</li><li>%1</li><li>next</li></ol>"},
 };
 
 struct HeldBlockCase
@@ -982,9 +984,6 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
     EXPECT_TRUE(!words || found(CutAt::Before)) << "no cut falls before the block";
     EXPECT_TRUE(!words || found(CutAt::Inside) || std::string(kind.name) == "table") << "no cut falls inside the block";
     EXPECT_GE(bodies.size(), words ? 2U : 1U);
-    // The margins at a cut beside a block that begins a term or an item,
-    // which leave as shown, are read at the sides.
-    const leavingcompare::Margins margins = leavingcompare::Margins::SidesOnly;
     const char* const cutNames[] = {"before", "inside", "after"};
     for (const auto& [cut, html] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)] + ": "
@@ -996,7 +995,7 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         QTextCursor all(&stored);
         all.select(QTextCursor::Document);
         const QTextDocumentFragment whole(all);
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), margins);
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
 
         ShownBody shown(Window::Reader, html);
         QTextDocument* page = shown.widget().document();
@@ -1005,23 +1004,22 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         LeavingText taken(shownAll);
         EXPECT_TRUE(taken.plainText() == whole.toPlainText())
             << "in one pass, text: " << TextDifference(whole.toPlainText(), taken.plainText());
-        const QStringList formats = SignatureOfHtml(taken.html(), margins);
+        const QStringList formats = SignatureOfHtml(taken.html());
         EXPECT_TRUE(formats == storedFormats) << "in one pass, HTML: " << FirstDifference(storedFormats, formats);
-        const QStringList copied =
-            SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
         EXPECT_TRUE(copied == storedFormats) << "the toolkit's copy, HTML: " << FirstDifference(storedFormats, copied);
         for (const Way way : {Way::Copy, Way::MouseSelection}) {
             SCOPED_TRACE(way == Way::Copy ? "copy" : "mouse selection");
             const Left left = shown.leaving(way, folder);
             EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
-            const QStringList leftFormats = SignatureOfHtml(left.html, margins);
+            const QStringList leftFormats = SignatureOfHtml(left.html);
             EXPECT_TRUE(leftFormats == storedFormats) << FirstDifference(storedFormats, leftFormats);
         }
         const Left text = shown.leaving(Way::ExportText, folder);
         EXPECT_TRUE(text.text == stored.toPlainText())
             << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), margins);
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html, margins);
+        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
         EXPECT_TRUE(exported == storedDocumentFormats)
             << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
 
@@ -1036,15 +1034,15 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         shownPart.setPosition(shownWords->first);
         shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
         const QTextDocumentFragment storedFragment(storedPart);
-        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), margins);
+        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
         LeavingText part(shownPart);
         EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
             << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-        const QStringList partFormats = SignatureOfHtml(part.html(), margins);
+        const QStringList partFormats = SignatureOfHtml(part.html());
         EXPECT_TRUE(partFormats == storedPartFormats)
             << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
         const QStringList partCopied =
-            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
+            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
         EXPECT_TRUE(partCopied == storedPartFormats)
             << "part, the toolkit's copy, HTML: " << FirstDifference(storedPartFormats, partCopied);
     }

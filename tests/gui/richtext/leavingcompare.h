@@ -162,11 +162,9 @@ inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pai
     return sizes;
 }
 
-// Which margins of a block a signature reads: the toolkit gives the blocks
-// on either side of where a step's cut falls between the terms and
-// descriptions of a definition list where one beside it holds a block of its
-// own the margins of the edges of what it closes and opens again there,
-// which leave as shown; elsewhere they leave as stored.
+// Which margins of a block a signature reads: all of them, or those at its
+// sides alone, where a case reads top and bottom margins that leave as
+// shown.
 enum class Margins
 {
     All,
