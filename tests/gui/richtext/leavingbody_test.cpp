@@ -675,32 +675,9 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         ASSERT_TRUE(folder.isValid());
         TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
         stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-        QTextCursor all(&stored);
-        all.select(QTextCursor::Document);
-        const QTextDocumentFragment whole(all);
-
         ShownBody shown(Window::Reader, html);
         QTextDocument* page = shown.widget().document();
-        QTextCursor shownAll(page);
-        shownAll.select(QTextCursor::Document);
-        LeavingText leaving(shownAll);
-        EXPECT_TRUE(leaving.plainText() == whole.toPlainText())
-            << "whole, text: " << TextDifference(whole.toPlainText(), leaving.plainText());
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
-        const QStringList formats = SignatureOfHtml(leaving.html());
-        EXPECT_TRUE(formats == storedFormats) << "whole, HTML: " << FirstDifference(storedFormats, formats);
-        // Taken as the toolkit's copy: written of a copy of the page whose
-        // cut lists are kept apart and joined where they are written.
-        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
-        EXPECT_TRUE(copied == storedFormats) << "whole, copied, HTML: " << FirstDifference(storedFormats, copied);
-
-        const Left text = shown.leaving(Way::ExportText, folder);
-        EXPECT_TRUE(text.text == stored.toPlainText())
-            << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
-        EXPECT_TRUE(exported == storedDocumentFormats)
-            << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
+        shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, false);
 
         // From inside the last filler's word to inside "next", across the
         // cut; and, the cut inside the block, from inside the first words of
@@ -731,18 +708,7 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
             const QTextCursor shownPart = partOf(page, fromWord, toWord);
             ASSERT_TRUE(storedPart.hasSelection());
             ASSERT_TRUE(shownPart.hasSelection());
-            const QTextDocumentFragment storedFragment(storedPart);
-            LeavingText part(shownPart);
-            EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
-                << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-            const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
-            const QStringList partFormats = SignatureOfHtml(part.html());
-            EXPECT_TRUE(partFormats == storedPartFormats)
-                << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
-            const QStringList partCopied =
-                SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
-            EXPECT_TRUE(partCopied == storedPartFormats)
-                << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
+            shownbody::ExpectPartLeavesAsStored(shownPart, storedPart);
         }
     }
 }
@@ -992,36 +958,9 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         ASSERT_TRUE(folder.isValid());
         TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
         stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-        QTextCursor all(&stored);
-        all.select(QTextCursor::Document);
-        const QTextDocumentFragment whole(all);
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
-
         ShownBody shown(Window::Reader, html);
         QTextDocument* page = shown.widget().document();
-        QTextCursor shownAll(page);
-        shownAll.select(QTextCursor::Document);
-        LeavingText taken(shownAll);
-        EXPECT_TRUE(taken.plainText() == whole.toPlainText())
-            << "in one pass, text: " << TextDifference(whole.toPlainText(), taken.plainText());
-        const QStringList formats = SignatureOfHtml(taken.html());
-        EXPECT_TRUE(formats == storedFormats) << "in one pass, HTML: " << FirstDifference(storedFormats, formats);
-        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
-        EXPECT_TRUE(copied == storedFormats) << "the toolkit's copy, HTML: " << FirstDifference(storedFormats, copied);
-        for (const Way way : {Way::Copy, Way::MouseSelection}) {
-            SCOPED_TRACE(way == Way::Copy ? "copy" : "mouse selection");
-            const Left left = shown.leaving(way, folder);
-            EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
-            const QStringList leftFormats = SignatureOfHtml(left.html);
-            EXPECT_TRUE(leftFormats == storedFormats) << FirstDifference(storedFormats, leftFormats);
-        }
-        const Left text = shown.leaving(Way::ExportText, folder);
-        EXPECT_TRUE(text.text == stored.toPlainText())
-            << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
-        EXPECT_TRUE(exported == storedDocumentFormats)
-            << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
+        shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
 
         // From inside "lead" to inside "next", across the cut.
         const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, "lead", "next");
@@ -1033,18 +972,7 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         QTextCursor shownPart(page);
         shownPart.setPosition(shownWords->first);
         shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
-        const QTextDocumentFragment storedFragment(storedPart);
-        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
-        LeavingText part(shownPart);
-        EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
-            << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-        const QStringList partFormats = SignatureOfHtml(part.html());
-        EXPECT_TRUE(partFormats == storedPartFormats)
-            << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
-        const QStringList partCopied =
-            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
-        EXPECT_TRUE(partCopied == storedPartFormats)
-            << "part, the toolkit's copy, HTML: " << FirstDifference(storedPartFormats, partCopied);
+        shownbody::ExpectPartLeavesAsStored(shownPart, storedPart);
     }
 }
 

@@ -168,33 +168,7 @@ TEST_P(LeavingItemCutTest, APartAcrossACutInAnItemLeavesAsTheStoredBody)
         QTextDocument* page = shown.widget().document();
 
         // All of it, by every road.
-        QTextCursor all(&stored);
-        all.select(QTextCursor::Document);
-        const QTextDocumentFragment whole(all);
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
-        QTextCursor shownAll(page);
-        shownAll.select(QTextCursor::Document);
-        LeavingText taken(shownAll);
-        EXPECT_TRUE(taken.plainText() == whole.toPlainText())
-            << "whole, in one pass, text: " << TextDifference(whole.toPlainText(), taken.plainText());
-        const QStringList formats = SignatureOfHtml(taken.html());
-        EXPECT_TRUE(formats == storedFormats) << "whole, in one pass: " << FirstDifference(storedFormats, formats);
-        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
-        EXPECT_TRUE(copied == storedFormats) << "whole, the toolkit's copy: " << FirstDifference(storedFormats, copied);
-        for (const Way way : {Way::Copy, Way::MouseSelection}) {
-            SCOPED_TRACE(way == Way::Copy ? "whole, copy" : "whole, mouse selection");
-            const Left left = shown.leaving(way, folder);
-            EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
-            const QStringList leftFormats = SignatureOfHtml(left.html);
-            EXPECT_TRUE(leftFormats == storedFormats) << FirstDifference(storedFormats, leftFormats);
-        }
-        const Left text = shown.leaving(Way::ExportText, folder);
-        EXPECT_TRUE(text.text == stored.toPlainText())
-            << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
-        EXPECT_TRUE(exported == storedDocumentFormats)
-            << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
+        shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
 
         // Every part from inside one word to inside a word after it.
         for (auto from = words.begin(); from != words.end(); ++from) {
@@ -211,16 +185,7 @@ TEST_P(LeavingItemCutTest, APartAcrossACutInAnItemLeavesAsTheStoredBody)
                 QTextCursor shownPart(page);
                 shownPart.setPosition(shownWords->first);
                 shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
-                LeavingText part(shownPart);
-                EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
-                    << "in one pass, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-                const QStringList partFormats = SignatureOfHtml(part.html());
-                EXPECT_TRUE(partFormats == storedPartFormats)
-                    << "in one pass: " << FirstDifference(storedPartFormats, partFormats);
-                const QStringList partCopied =
-                    SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
-                EXPECT_TRUE(partCopied == storedPartFormats)
-                    << "the toolkit's copy: " << FirstDifference(storedPartFormats, partCopied);
+                shownbody::ExpectPartLeavesAsStored(shownPart, storedPart);
                 // The blocks of the document a print of the part writes (a
                 // run it holds may be parted where a mark was: drawn alike).
                 TextDocument storedPrinted(nullptr, TextDocument::Use::ParsedOnly);

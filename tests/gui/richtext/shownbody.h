@@ -5,13 +5,16 @@
 // what leaves a reading window.
 
 #include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/htmlpieces.h"
 #include "library/gui/proof/pageproof.h"
 #include "library/gui/proof/proofseams.h"
 #include "library/gui/proof/richtextintake.h"
 #include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textreader.h"
+#include "tests/gui/richtext/leavingcompare.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/textmouse.h"
@@ -33,13 +36,18 @@
 #include <QPoint>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace shownbody {
@@ -86,13 +94,13 @@ struct Left
     QString html;
 };
 
-QByteArray WrittenFile(const QString& path)
+inline QByteArray WrittenFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-Left Export(AbstractTextReader& widget, const QString& path)
+inline Left Export(AbstractTextReader& widget, const QString& path)
 {
     testsupport::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
         dialog->selectFile(path);
@@ -103,7 +111,7 @@ Left Export(AbstractTextReader& widget, const QString& path)
     return path.endsWith(QLatin1String(".txt")) ? Left{written, QString()} : Left{QString(), written};
 }
 
-Left Take(const QMimeData* data)
+inline Left Take(const QMimeData* data)
 {
     if (!data) {
         return Left{};
@@ -209,7 +217,7 @@ private:
 
 // The part of `document` from the second letter of the word `from` to the
 // last letter but one of the word `to` after it.
-std::optional<std::pair<int, int>> WordsPart(const QTextDocument& document, const char* from, const char* to)
+inline std::optional<std::pair<int, int>> WordsPart(const QTextDocument& document, const char* from, const char* to)
 {
     const QTextCursor first = document.find(QString::fromLatin1(from), 0, QTextDocument::FindWholeWords);
     if (first.isNull()) {
@@ -221,6 +229,69 @@ std::optional<std::pair<int, int>> WordsPart(const QTextDocument& document, cons
         return std::nullopt;
     }
     return std::pair(first.selectionStart() + 1, last.selectionEnd() - 1);
+}
+
+// What leaves the whole of `shown`'s page is `stored` as the toolkit reads
+// it: taken in one pass and as the toolkit's copy, by Copy and the mouse
+// selection where `bySelection`, and exported to text and HTML in `folder`.
+inline void
+ExpectWholeLeavesAsStored(ShownBody& shown, QTextDocument& stored, const QTemporaryDir& folder, bool bySelection)
+{
+    using leavingcompare::FirstDifference;
+    using leavingcompare::SignatureOfHtml;
+    using leavingcompare::TextDifference;
+    QTextCursor all(&stored);
+    all.select(QTextCursor::Document);
+    const QTextDocumentFragment whole(all);
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+    QTextCursor shownAll(shown.widget().document());
+    shownAll.select(QTextCursor::Document);
+    LeavingText taken(shownAll);
+    EXPECT_TRUE(taken.plainText() == whole.toPlainText())
+        << "whole, in one pass, text: " << TextDifference(whole.toPlainText(), taken.plainText());
+    const QStringList formats = SignatureOfHtml(taken.html());
+    EXPECT_TRUE(formats == storedFormats) << "whole, in one pass: " << FirstDifference(storedFormats, formats);
+    // Written of a copy of the page whose cut lists are kept apart and joined
+    // where they are written.
+    const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
+    EXPECT_TRUE(copied == storedFormats) << "whole, the toolkit's copy: " << FirstDifference(storedFormats, copied);
+    if (bySelection) {
+        for (const Way way : {Way::Copy, Way::MouseSelection}) {
+            SCOPED_TRACE(way == Way::Copy ? "whole, copy" : "whole, mouse selection");
+            const Left left = shown.leaving(way, folder);
+            EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
+            const QStringList leftFormats = SignatureOfHtml(left.html);
+            EXPECT_TRUE(leftFormats == storedFormats) << FirstDifference(storedFormats, leftFormats);
+        }
+    }
+    const Left text = shown.leaving(Way::ExportText, folder);
+    EXPECT_TRUE(text.text == stored.toPlainText())
+        << "export to text: " << TextDifference(stored.toPlainText(), text.text);
+    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+    const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
+    EXPECT_TRUE(exported == storedDocumentFormats)
+        << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
+}
+
+// The part `shownPart` of a page leaves as `storedPart` of the stored body
+// read whole: taken in one pass and as the toolkit's copy.
+inline void ExpectPartLeavesAsStored(const QTextCursor& shownPart, const QTextCursor& storedPart)
+{
+    using leavingcompare::FirstDifference;
+    using leavingcompare::SignatureOfHtml;
+    using leavingcompare::TextDifference;
+    const QTextDocumentFragment storedFragment(storedPart);
+    const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
+    LeavingText part(shownPart);
+    EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
+        << "part, in one pass, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
+    const QStringList partFormats = SignatureOfHtml(part.html());
+    EXPECT_TRUE(partFormats == storedPartFormats)
+        << "part, in one pass: " << FirstDifference(storedPartFormats, partFormats);
+    const QStringList partCopied =
+        SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
+    EXPECT_TRUE(partCopied == storedPartFormats)
+        << "part, the toolkit's copy: " << FirstDifference(storedPartFormats, partCopied);
 }
 
 }  // namespace shownbody
