@@ -12,6 +12,7 @@
 #include "library/gui/pickers/selectuserswidget.h"
 #include "library/network/messagedispatcher.h"
 #include "tests/support/exchangeendings.h"
+#include "tests/support/listbesidebutton.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -25,7 +26,6 @@
 #include <QDialogButtonBox>
 #include <QItemSelection>
 #include <QItemSelectionModel>
-#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,23 +90,6 @@ QStringList Texts(const testsupport::MessageBoxes& boxes)
     return texts;
 }
 
-// The layout at or below `layout` that holds `widget`, or null.
-QLayout* LayoutHolding(QLayout* layout, const QWidget* widget)
-{
-    for (int index = 0; index < layout->count(); ++index) {
-        QLayoutItem* item = layout->itemAt(index);
-        if (item->widget() == widget) {
-            return layout;
-        }
-        if (QLayout* inner = item->layout()) {
-            if (QLayout* found = LayoutHolding(inner, widget)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // A picker's buttons and lists as a user finds them in its host: the buttons
 // by their texts, each list in the column of its buttons.
 struct PickerControls
@@ -133,15 +116,10 @@ struct PickerControls
     // The list of the column whose row of buttons holds `button`.
     static QListWidget* ListBeside(const QWidget& host, const QPushButton* button)
     {
-        const QLayout* buttons = host.layout() && button ? LayoutHolding(host.layout(), button) : nullptr;
-        const auto* column = buttons ? qobject_cast<const QLayout*>(buttons->parent()) : nullptr;
-        for (int index = 0; column && index < column->count(); ++index) {
-            if (auto* list = qobject_cast<QListWidget*>(column->itemAt(index)->widget())) {
-                return list;
-            }
-        }
-        ADD_FAILURE() << "no list beside " << (button ? button->text().toStdString() : std::string("(none)"));
-        return nullptr;
+        QListWidget* list = testsupport::ListBesideButton(host, button);
+        EXPECT_NE(list, nullptr) << "no list beside "
+                                 << (button ? button->text().toStdString() : std::string("(none)"));
+        return list;
     }
 
     QPushButton* include;

@@ -38,6 +38,7 @@
 #include "product/client/view/messages/reader/messagereadermanager.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/listbesidebutton.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/pagesin.h"
@@ -58,7 +59,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QLayout>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -288,23 +288,6 @@ QString Note(const QWidget& window)
     return QString();
 }
 
-// The layout at or below `layout` that holds `widget`, or null.
-QLayout* LayoutHolding(QLayout* layout, const QWidget* widget)
-{
-    for (int index = 0; index < layout->count(); ++index) {
-        QLayoutItem* item = layout->itemAt(index);
-        if (item->widget() == widget) {
-            return layout;
-        }
-        if (QLayout* inner = item->layout()) {
-            if (QLayout* found = LayoutHolding(inner, widget)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 QPushButton* ButtonOf(const QWidget& host, const char* textId)
 {
     return testsupport::ChildWithText<QPushButton>(host, Linguist::tr(textId));
@@ -313,15 +296,7 @@ QPushButton* ButtonOf(const QWidget& host, const char* textId)
 // A picker's list of sources: the list of the column of Include.
 QListWidget* SourcesList(const QWidget& host)
 {
-    const QPushButton* include = ButtonOf(host, "Include");
-    const QLayout* buttons = host.layout() && include ? LayoutHolding(host.layout(), include) : nullptr;
-    const auto* column = buttons ? qobject_cast<const QLayout*>(buttons->parent()) : nullptr;
-    for (int index = 0; column && index < column->count(); ++index) {
-        if (auto* found = qobject_cast<QListWidget*>(column->itemAt(index)->widget())) {
-            return found;
-        }
-    }
-    return nullptr;
+    return testsupport::ListBesideButton(host, ButtonOf(host, "Include"));
 }
 
 // A picker in a host of its own, as its dialog installs it.
