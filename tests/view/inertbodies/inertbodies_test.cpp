@@ -366,15 +366,25 @@ bool Reaped(pid_t pid)
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// Whether process `pid` is killed: gone, ended, or with SIGKILL on its way.
+// Whether process `pid` is killed: gone, ended, on its way out, or with
+// SIGKILL on its way.
 bool Killed(pid_t pid)
 {
     if (Reaped(pid)) {
         return true;
     }
     const QString stat = ProcessFile(pid, "stat");
-    const QString state = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2, 1);
+    // "pid (name) state ppid pgrp session tty tpgid flags ...".
+    const QStringList fields = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+    const QString state = fields.value(0);
     if (stat.isEmpty() || state == QLatin1String("Z") || state == QLatin1String("X")) {
+        return true;
+    }
+    // A killed program takes its signal and then, on a busy machine, a while
+    // to give back its memory: it is on its way out (PF_EXITING) meanwhile,
+    // running, with no signal pending any more.
+    const unsigned exiting = 0x4;
+    if (fields.value(6).toUInt() & exiting) {
         return true;
     }
     const quint64 killBit = quint64(1) << (SIGKILL - 1);

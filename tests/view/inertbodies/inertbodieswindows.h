@@ -340,18 +340,22 @@ protected:
         return dialog->findChild<QTextEdit*>();
     }
 
-    // Waits for the second after the last write of the document, and notes
-    // a write in it: the server stamps a revision to the second, and the
-    // dock asks for the revision that starts at a stamp, so that two writes
-    // in one second (a window's save too) would start two revisions at once.
+    // Waits for the second after the end of the last write of the document
+    // (documentWritten): the server stamps a revision to the second, at some
+    // moment of the call that writes it, and the dock asks for the revision
+    // that starts at a stamp, so that two writes in one second (a window's
+    // save too) would start two revisions at once. A call begun late in a
+    // second may be stamped in the next, on a busy machine above all: only
+    // its end bounds its stamp.
     static void awaitDocumentWrite()
     {
         // Read on the clock the test server stamps with (std::time): the
         // system's coarse clock, which turns to the next second a few
         // milliseconds after the precise one that QDateTime reads.
         EXPECT_TRUE(testsupport::TurnUntil([] { return std::time(nullptr) > s_lastDocumentWrite; }));
-        s_lastDocumentWrite = std::time(nullptr);
     }
+    // Notes that a write of the document has ended: its stamp is no later.
+    static void documentWritten() { s_lastDocumentWrite = std::time(nullptr); }
 
     // Sol's message 19602 and rae's document 19300 with `body`, the body
     // that the document had before kept as its earlier revision.
@@ -368,6 +372,7 @@ protected:
         document.mutable_document()->set_document_id(HostileDocument);
         document.mutable_document()->set_document_body(body.toStdString());
         EXPECT_TRUE(ServerCall(common::UpdateDocument).call<zarv::data::UpdateDocumentReply>(document));
+        documentWritten();
     }
 
     // The reader that a second click on the message's row in the browser
@@ -434,8 +439,8 @@ protected:
 
     const bool m_sharesServer = false;
     const testsupport::TestServerProcess* const m_sharedServer = nullptr;
-    // The second of the last write of the document, by any case of the
-    // program: a suite's cases share a server.
+    // The second in which the last write of the document ended, by any case
+    // of the program: a suite's cases share a server.
     static inline std::time_t s_lastDocumentWrite = 0;
     testsupport::PictureFolders m_folders;
     testsupport::TestSession m_session;

@@ -194,12 +194,14 @@ protected:
     static void expectSaved(QTextEdit& editor,
                             const std::function<std::string()>& stored,
                             const std::function<void()>& beforeSave,
+                            const std::function<void()>& afterSave,
                             const QStringList& expected)
     {
         editor.document()->setModified(true);
         beforeSave();
         testsupport::WindowAction(*editor.window(), "Save")->trigger();
         EXPECT_TRUE(testsupport::TurnUntil([&editor] { return !editor.document()->isModified(); }));
+        afterSave();
         const QStringList saved = BodyPart(SignatureOf(QString::fromStdString(stored())));
         EXPECT_EQ(PlacesDiffer(expected, saved), std::string()) << "saved";
 
@@ -207,6 +209,7 @@ protected:
         beforeSave();
         testsupport::WindowAction(*editor.window(), "Save")->trigger();
         EXPECT_TRUE(testsupport::TurnUntil([&editor] { return !editor.document()->isModified(); }));
+        afterSave();
         QStringList typed = BodyPart(SignatureOf(QString::fromStdString(stored())));
         EXPECT_EQ(typed.removeAll(QStringLiteral("typed")), static_cast<int>(std::size(ElementPlaces)));
         EXPECT_EQ(PlacesDiffer(expected, typed), std::string()) << "saved with a word typed in every place";
@@ -262,19 +265,20 @@ TEST_P(RenamedElementsWindowsTest, KeepTheTablesAndWordsTheToolkitReads)
         const char* name;
         std::function<QTextEdit*()> open;
         std::function<std::string()> stored;
-        // What comes before each write of the editor's record.
+        // What comes before and after each write of the editor's record.
         std::function<void()> beforeSave;
+        std::function<void()> afterSave;
     };
     const Editor editors[] = {
         {"document editor", [this] { return documentEditor(4095); }, [] { return document().document_body(); },
          // Each save writes a revision.
-         [] { awaitDocumentWrite(); }},
+         [] { awaitDocumentWrite(); }, [] { documentWritten(); }},
         {"message editor",
          [this, &body] {
              writeAnswer(body);
              return messageEditor();
          },
-         [] { return own(Answer).message_body(); }, [] {}},
+         [] { return own(Answer).message_body(); }, [] {}, [] {}},
     };
     for (const Editor& editor : editors) {
         SCOPED_TRACE(editor.name);
@@ -282,11 +286,8 @@ TEST_P(RenamedElementsWindowsTest, KeepTheTablesAndWordsTheToolkitReads)
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(PageIn(widget, true));
         EXPECT_EQ(PlacesDiffer(toolkit, BodyPart(SignatureOf(*widget->document()))), std::string()) << "opened";
-        expectSaved(*widget, editor.stored, editor.beforeSave, toolkit);
-        // The next case writes the document a second after the editor
-        // closed, not in the second of its last save.
+        expectSaved(*widget, editor.stored, editor.beforeSave, editor.afterSave, toolkit);
         closeWindows();
-        editor.beforeSave();
     }
 }
 
