@@ -455,6 +455,45 @@ const PrintingWindow PrintingWindows[] = {
     {"the message editor", [] { return std::make_unique<EditorBody<MessageEditor>>(); }},
 };
 
+// The widget of `window` shown with `seams` at a size that prints on three
+// sheets, its window's outputs, the dialogs a print opens allowed, and the
+// boxes the window shows meanwhile.
+class ShownForPrint
+{
+public:
+    explicit ShownForPrint(const PrintingWindow& window)
+        : m_printing(window.make())
+    {
+        m_guard.allow<QFileDialog>();
+        m_guard.allow<QPrintDialog>();
+        m_guard.allow<QPrintPreviewDialog>();
+        m_guard.allow<QMessageBox>();
+    }
+
+    // Whether the page is in.
+    bool show(const ProofSeams& seams)
+    {
+        widget().resize(400, 300);
+        if (!m_printing->show(seams)) {
+            return false;
+        }
+        m_outputs.setReader(&widget());
+        return true;
+    }
+
+    PrintingWidget& printing() { return *m_printing; }
+    AbstractTextReader& widget() { return m_printing->widget(); }
+    TextOutputs& outputs() { return m_outputs; }
+    const testsupport::MessageBoxes& boxes() const { return m_boxes; }
+
+private:
+    testsupport::DialogGuard m_guard;
+    testsupport::MessageBoxes m_boxes;
+    const std::unique_ptr<PrintingWidget> m_printing;
+    QAction m_exportToPdf{QStringLiteral("Export to PDF")};
+    TextOutputs m_outputs{&m_exportToPdf, [] { return QStringLiteral("Report"); }};
+};
+
 struct PrintRoad
 {
     const char* name;
@@ -505,19 +544,10 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                 SCOPED_TRACE(std::string(window.name) + ", " + road.name + ", " + overrun.name);
                 // A row that fails ends, and the next runs.
                 [&] {
-                    testsupport::DialogGuard guard;
-                    guard.allow<QFileDialog>();
-                    guard.allow<QPrintDialog>();
-                    guard.allow<QPrintPreviewDialog>();
-                    guard.allow<QMessageBox>();
-                    testsupport::MessageBoxes boxes;
-                    const std::unique_ptr<PrintingWidget> printing = window.make();
-                    AbstractTextReader& widget = printing->widget();
-                    widget.resize(400, 300);
-                    ASSERT_TRUE(printing->show(seams));
-                    QAction exportToPdf(QStringLiteral("Export to PDF"));
-                    TextOutputs outputs(&exportToPdf, [] { return QStringLiteral("Report"); });
-                    outputs.setReader(&widget);
+                    ShownForPrint shown(window);
+                    ASSERT_TRUE(shown.show(seams));
+                    TextOutputs& outputs = shown.outputs();
+                    const testsupport::MessageBoxes& boxes = shown.boxes();
                     const QString file = path("printed.pdf");
                     QFile::remove(file);
                     const int costlyPage = overrun.page > 0 ? overrun.page : int(richSheets);
@@ -637,19 +667,10 @@ TEST_F(PrintTimingTest, ALaterPrintOfContentThatRanOverStartsPlain)
             SCOPED_TRACE(std::string(window.name) + ", over as " + overrunBy.name);
             // A row that fails ends, and the next runs.
             [&] {
-                testsupport::DialogGuard guard;
-                guard.allow<QFileDialog>();
-                guard.allow<QPrintDialog>();
-                guard.allow<QPrintPreviewDialog>();
-                guard.allow<QMessageBox>();
-                testsupport::MessageBoxes boxes;
-                const std::unique_ptr<PrintingWidget> printing = window.make();
-                AbstractTextReader& widget = printing->widget();
-                widget.resize(400, 300);
-                ASSERT_TRUE(printing->show(seams));
-                QAction exportToPdf(QStringLiteral("Export to PDF"));
-                TextOutputs outputs(&exportToPdf, [] { return QStringLiteral("Report"); });
-                outputs.setReader(&widget);
+                ShownForPrint shown(window);
+                ASSERT_TRUE(shown.show(seams));
+                TextOutputs& outputs = shown.outputs();
+                const testsupport::MessageBoxes& boxes = shown.boxes();
                 const QString file = path("printed.pdf");
                 // The first page costs past the whole page's allowance.
                 m_clock.costs(1, PageProof::WholeAllowance + 1);
@@ -683,7 +704,7 @@ TEST_F(PrintTimingTest, ALaterPrintOfContentThatRanOverStartsPlain)
                 // Another content is printed rich, each page timed, and
                 // within its allowance nothing is said.
                 QString words;
-                ASSERT_TRUE(printing->change(words));
+                ASSERT_TRUE(shown.printing().change(words));
                 m_clock.costs(1, 0);
                 QFile::remove(file);
                 pagesBefore = m_clock.pagesEnded();
