@@ -31,9 +31,12 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -416,18 +419,44 @@ std::vector<std::string> EditingCostsExceeded(const intake::BoundedPage& page, Q
     return exceeded;
 }
 
+// A family at a size as both cases of it read it: the body, and the html of
+// its Reading form once a case has bounded it.
+struct SharedFamily
+{
+    GeneratedBody body;
+    std::optional<QString> readingHtml;
+};
+
 // Each family at each size: the size, and the family's number.
 class BodyShapesTest : public testing::TestWithParam<std::tuple<int, int>>
 {
 protected:
-    GeneratedBody body() const { return GeneratedBodyOf(std::get<1>(GetParam()), std::get<0>(GetParam())); }
+    // The family of the case, generated once in a run for both its cases
+    // (which fall into one shard while the shards divide the cases of a
+    // test) and let go by the second.
+    std::shared_ptr<SharedFamily> family() const
+    {
+        static std::map<std::tuple<int, int>, std::pair<std::shared_ptr<SharedFamily>, int>> families;
+        auto& [made, cases] = families[GetParam()];
+        if (!made) {
+            made = std::make_shared<SharedFamily>();
+            made->body = GeneratedBodyOf(std::get<1>(GetParam()), std::get<0>(GetParam()));
+        }
+        const std::shared_ptr<SharedFamily> shared = made;
+        if (++cases == 2) {
+            families.erase(GetParam());
+        }
+        return shared;
+    }
 };
 
 TEST_P(BodyShapesTest, EveryFamilyStaysWithinTheBudgetWithAllItsWords)
 {
-    const GeneratedBody body = this->body();
+    const std::shared_ptr<SharedFamily> family = this->family();
+    const GeneratedBody& body = family->body;
     SCOPED_TRACE(body.family.toStdString());
     const intake::BoundedPage page = intake::BoundedBody(body.html);
+    family->readingHtml = page.html();
     QTextDocument document;
     document.setHtml(page.html());
     document.setTextWidth(780);
@@ -462,7 +491,8 @@ TEST_P(BodyShapesTest, EveryFamilyStaysWithinTheBudgetWithAllItsWords)
 // toolkit pays in about a second, or is said to cost more.
 TEST_P(BodyShapesTest, EveryFamilyToBeEditedIsWithinTheCostsOrCostly)
 {
-    const GeneratedBody body = this->body();
+    const std::shared_ptr<SharedFamily> family = this->family();
+    const GeneratedBody& body = family->body;
     SCOPED_TRACE(body.family.toStdString());
     const intake::BoundedPage page = intake::BoundedBody(body.html, intake::Purpose::Editing);
     EXPECT_EQ(WordsDifferFromToolkit(page.plainText, body), std::string());
@@ -477,7 +507,10 @@ TEST_P(BodyShapesTest, EveryFamilyToBeEditedIsWithinTheCostsOrCostly)
     EXPECT_EQ(WordsDifferFromToolkit(document.toPlainText(), body), std::string());
     // A page that its Reading form left as it was is held to the
     // tighter bounds of Reading by the test above.
-    if (page.html() == intake::BoundedBody(body.html).html()) {
+    if (!family->readingHtml) {
+        family->readingHtml = intake::BoundedBody(body.html).html();
+    }
+    if (page.html() == *family->readingHtml) {
         return;
     }
     MeasuredCosts bounds;
