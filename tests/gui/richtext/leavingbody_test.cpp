@@ -9,6 +9,7 @@
 #include "library/gui/proof/displaymarks.h"
 #include "library/gui/proof/htmlparts.h"
 #include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/intakepage.h"
 #include "library/gui/proof/richtextintake.h"
 #include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/abstracttextreader.h"
@@ -606,12 +607,11 @@ enum class CutAt
     After,
 };
 
-// Where the step's cut of `html`'s Reading form falls about the block, if
-// it falls in the block's item; before the item itself when the block
+// Where the step's cut of `page`, a Reading form, falls about the block,
+// if it falls in the block's item; before the item itself when the block
 // `beginsItem` (the toolkit reads the two as one block).
-std::optional<CutAt> WhereCutFalls(const QString& html, bool beginsItem)
+std::optional<CutAt> WhereCutFalls(const richtextintake::BoundedPage& page, bool beginsItem)
 {
-    const richtextintake::BoundedPage page = BoundedBody(html);
     for (const auto& [piece, offset] : page.blockCuts) {
         const QString& written = page.pieces.at(piece);
         const qsizetype item = written.lastIndexOf(QLatin1String("filler"));
@@ -639,22 +639,31 @@ class LeavingItemBlockTest : public ::testing::TestWithParam<ItemBlockCase>
 
 TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
 {
-    // The bodies whose cut falls before, inside and after the block.
+    // The bodies whose cut falls before, inside and after the block: of
+    // each, the one of the fewest items.
     struct Body
     {
         CutAt cut;
         int items;
         QString html;
+        richtextintake::BoundedPage page;
     };
     std::vector<Body> bodies;
     const std::string place = ItemBlockPlaces[GetParam().place].name;
     const bool beginsItem = place == "first" || place == "alone";
     const std::string kind = ItemBlockKinds[GetParam().kind].name;
-    for (int items = 285; items <= 305; ++items) {
-        const QString html = ItemBlockBody(GetParam(), items);
-        const std::optional<CutAt> cut = WhereCutFalls(html, beginsItem);
-        if (cut && std::none_of(bodies.begin(), bodies.end(), [&cut](const Body& one) { return one.cut == *cut; })) {
-            bodies.push_back({*cut, items, html});
+    const auto cutAbout = [beginsItem](int items) -> std::optional<Body> {
+        QString html = ItemBlockBody(GetParam(), items);
+        richtextintake::BoundedPage page = BoundedBody(html);
+        if (const std::optional<CutAt> cut = WhereCutFalls(page, beginsItem)) {
+            return Body{*cut, items, std::move(html), std::move(page)};
+        }
+        return std::nullopt;
+    };
+    for (auto& [items, body] : leavingcompare::BodiesCutAbout(285, 305, cutAbout)) {
+        const CutAt cut = body.cut;
+        if (std::none_of(bodies.begin(), bodies.end(), [cut](const Body& one) { return one.cut == cut; })) {
+            bodies.push_back(std::move(body));
         }
     }
     // No step ends inside a table, nor before one that stands in an item
@@ -667,7 +676,7 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     EXPECT_TRUE(found(CutAt::Inside) || kind == "table" || kind == "hr") << "no cut falls inside the block";
     EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
     const char* const cutNames[] = {"before", "inside", "after"};
-    for (const auto& [cut, items, html] : bodies) {
+    for (const auto& [cut, items, html, bounded] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
         // A folder of its own: the dialog would ask before it overwrites a
         // file.
@@ -675,7 +684,7 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         ASSERT_TRUE(folder.isValid());
         TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
         stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-        ShownBody shown(Window::Reader, html);
+        ShownBody shown(Window::Reader, bounded);
         QTextDocument* page = shown.widget().document();
         shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, false);
 
@@ -892,13 +901,12 @@ std::vector<HeldBlockCase> HeldBlockCases()
     return cases;
 }
 
-// Where a step's cut of `html`'s Reading form falls between the words
+// Where a step's cut of `page`, a Reading form, falls between the words
 // "lead" and "after" about the block held: before it, inside it or after it
 // (by the first of its words after the cut; an empty block, by whether the
 // cut falls before the word "next"); none where it falls elsewhere.
-std::optional<CutAt> WhereCutFallsAboutTheBlock(const QString& html, bool empty)
+std::optional<CutAt> WhereCutFallsAboutTheBlock(const richtextintake::BoundedPage& page, bool empty)
 {
-    const richtextintake::BoundedPage page = BoundedBody(html);
     for (const auto& [piece, offset] : page.blockCuts) {
         const QString& written = page.pieces.at(piece);
         const qsizetype lead = written.indexOf(QLatin1String(">lead<"));
@@ -931,13 +939,19 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
     {
         CutAt cut;
         QString html;
+        richtextintake::BoundedPage page;
     };
     std::vector<Body> bodies;
-    for (int paragraphs = 490; paragraphs <= 502; ++paragraphs) {
-        const QString html = UnitsOf("<p>para%1</p>", paragraphs) + around + QStringLiteral("<p>after</p>");
-        if (const std::optional<CutAt> cut = WhereCutFallsAboutTheBlock(html, GetParam().empty)) {
-            bodies.push_back({*cut, html});
+    const auto cutAbout = [&around](int paragraphs) -> std::optional<Body> {
+        QString html = UnitsOf("<p>para%1</p>", paragraphs) + around + QStringLiteral("<p>after</p>");
+        richtextintake::BoundedPage page = BoundedBody(html);
+        if (const std::optional<CutAt> cut = WhereCutFallsAboutTheBlock(page, GetParam().empty)) {
+            return Body{*cut, std::move(html), std::move(page)};
         }
+        return std::nullopt;
+    };
+    for (auto& [paragraphs, body] : leavingcompare::BodiesCutAbout(490, 502, cutAbout)) {
+        bodies.push_back(std::move(body));
     }
     const auto found = [&bodies](CutAt cut) {
         return std::any_of(bodies.begin(), bodies.end(), [cut](const Body& one) { return one.cut == cut; });
@@ -951,14 +965,14 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
     EXPECT_TRUE(!words || found(CutAt::Inside) || std::string(kind.name) == "table") << "no cut falls inside the block";
     EXPECT_GE(bodies.size(), words ? 2U : 1U);
     const char* const cutNames[] = {"before", "inside", "after"};
-    for (const auto& [cut, html] : bodies) {
+    for (const auto& [cut, html, bounded] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)] + ": "
                      + html.mid(html.indexOf(QLatin1String("lead")) - 8).toStdString());
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
         stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-        ShownBody shown(Window::Reader, html);
+        ShownBody shown(Window::Reader, bounded);
         QTextDocument* page = shown.widget().document();
         shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
 

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -278,6 +279,28 @@ inline QStringList SignatureOfHtml(const QString& html, Margins margins = Margin
         }
     }
     return *read.insert(key, signature);
+}
+
+// The bodies of `first` to `last` units before a block whose step's cut
+// `where` finds about that block, each with what it found, by their units.
+// One more unit before the block moves the step's cut (after
+// MaximumStepBlocks blocks) one block earlier about it, so that those
+// bodies stand together: they are read from the last down, and no further
+// than the first below them whose cut falls elsewhere. Bounding a body costs
+// as much as a road out of it: most bodies of the range are not read.
+template <typename Where>
+auto BodiesCutAbout(int first, int last, Where where)
+{
+    std::vector<std::pair<int, typename std::invoke_result_t<Where, int>::value_type>> bodies;
+    for (int units = last; units >= first; --units) {
+        auto found = where(units);
+        if (found) {
+            bodies.emplace(bodies.begin(), units, std::move(*found));
+        } else if (!bodies.empty()) {
+            break;
+        }
+    }
+    return bodies;
 }
 
 // Where two texts part, for the failure's message.

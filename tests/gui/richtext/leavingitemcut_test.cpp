@@ -6,6 +6,7 @@
 // before its items, and what leaves undoes both.
 
 #include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/intakepage.h"
 #include "library/gui/proof/richtextintake.h"
 #include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/leavingtext.h"
@@ -92,12 +93,11 @@ QString ItemCutBody(const ItemCutCase& each, int paragraphs)
            + end + QStringLiteral("<p>after</p>");
 }
 
-// Where a step's cut of `html`'s Reading form falls between the words "lead"
-// and "after": the last word before it and the markup written between that
-// word and the cut; none where it falls elsewhere.
-std::optional<std::string> WhereItemCutFalls(const QString& html)
+// Where a step's cut of `page`, a Reading form, falls between the words
+// "lead" and "after": the last word before it and the markup written between
+// that word and the cut; none where it falls elsewhere.
+std::optional<std::string> WhereItemCutFalls(const richtextintake::BoundedPage& page)
 {
-    const richtextintake::BoundedPage page = BoundedBody(html);
     for (const auto& [piece, offset] : page.blockCuts) {
         const QString& written = page.pieces.at(piece);
         std::optional<std::pair<const char*, qsizetype>> before;
@@ -133,18 +133,27 @@ TEST_P(LeavingItemCutTest, APartAcrossACutInAnItemLeavesAsTheStoredBody)
 {
     const ItemCutCase& each = GetParam();
     // Paragraphs first: the step's cut (after MaximumStepBlocks blocks)
-    // falls in turn before, inside and after the item.
+    // falls in turn before, inside and after the item. Of each cut, the
+    // body of the fewest paragraphs.
     struct Body
     {
         std::string cut;
         QString html;
+        richtextintake::BoundedPage page;
     };
     std::vector<Body> bodies;
-    for (int paragraphs = 494; paragraphs <= 502; ++paragraphs) {
-        const QString html = ItemCutBody(each, paragraphs);
-        const std::optional<std::string> cut = WhereItemCutFalls(html);
-        if (cut && std::none_of(bodies.begin(), bodies.end(), [&cut](const Body& one) { return one.cut == *cut; })) {
-            bodies.push_back({*cut, html});
+    const auto cutAbout = [&each](int paragraphs) -> std::optional<Body> {
+        QString html = ItemCutBody(each, paragraphs);
+        richtextintake::BoundedPage page = BoundedBody(html);
+        if (std::optional<std::string> cut = WhereItemCutFalls(page)) {
+            return Body{std::move(*cut), std::move(html), std::move(page)};
+        }
+        return std::nullopt;
+    };
+    for (auto& [paragraphs, body] : leavingcompare::BodiesCutAbout(494, 502, cutAbout)) {
+        const std::string& cut = body.cut;
+        if (std::none_of(bodies.begin(), bodies.end(), [&cut](const Body& one) { return one.cut == cut; })) {
+            bodies.push_back(std::move(body));
         }
     }
     const bool twoBlocks = QString::fromLatin1(each.blocks).contains(QLatin1String("second"));
@@ -158,13 +167,13 @@ TEST_P(LeavingItemCutTest, APartAcrossACutInAnItemLeavesAsTheStoredBody)
     std::vector<const char*> words;
     std::copy_if(std::begin(ItemCutWords), std::end(ItemCutWords), std::back_inserter(words),
                  [twoBlocks](const char* word) { return twoBlocks || std::string(word) != "second"; });
-    for (const auto& [cut, html] : bodies) {
+    for (const auto& [cut, html, bounded] : bodies) {
         SCOPED_TRACE("cut " + cut);
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
         stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-        ShownBody shown(Window::Reader, html);
+        ShownBody shown(Window::Reader, bounded);
         QTextDocument* page = shown.widget().document();
 
         // All of it, by every road.

@@ -6,6 +6,7 @@
 
 #include "library/gui/proof/htmlparts.h"
 #include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/intakepage.h"
 #include "library/gui/proof/pageproof.h"
 #include "library/gui/proof/proofseams.h"
 #include "library/gui/proof/richtextintake.h"
@@ -126,9 +127,15 @@ class ShownBody
 {
 public:
     ShownBody(Window window, const QString& html)
+        : ShownBody(window, richtextintake::BoundedBody(html))
+    {}
+
+    // Of the Reading form of a body, where the caller bounded it already (to
+    // find where its steps are cut).
+    ShownBody(Window window, const richtextintake::BoundedPage& page)
         : m_window(window)
     {
-        const HtmlParts parts = richtextintake::BoundedBody(html).stepParts();
+        const HtmlParts parts = page.stepParts();
         // Pages trusted at once: the subject is what leaves a page shown
         // rich, not the proof that lets it show so.
         const ProofSeams trusting = testsupport::SeamsOfMode(PageProof::Mode::Trusting);
