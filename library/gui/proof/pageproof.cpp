@@ -544,16 +544,28 @@ PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QText
     layout.defaultStyleSheet = document.defaultStyleSheet();
     layout.textOption = document.defaultTextOption();
     qreal width = document.textWidth();
+    if (viewer && viewer->lineWrapMode() == QTextEdit::FixedPixelWidth) {
+        // A view that keeps the width its page was proven at, whatever its
+        // own.
+        width = viewer->lineWrapColumnOrWidth();
+    } else if (viewer && viewer->isVisible()) {
+        width = ViewWidth(*viewer);
+    }
     if (viewer && viewer->isVisible()) {
-        width = viewer->viewport()->width();
-        const QScrollBar* bar = viewer->verticalScrollBar();
-        if (viewer->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !bar->isVisible()) {
-            width -= bar->sizeHint().width();
-        }
         layout.viewHeight = viewer->viewport()->height();
     }
     layout.textWidth = width > 0 ? width : UsualTextWidth;
     return layout;
+}
+
+qreal PageProof::ViewWidth(const QTextEdit& viewer)
+{
+    qreal width = viewer.viewport()->width();
+    const QScrollBar* bar = viewer.verticalScrollBar();
+    if (viewer.verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !bar->isVisible()) {
+        width -= bar->sizeHint().width();
+    }
+    return width;
 }
 
 void PageProof::StartSpare(const ProofSeams& seams)

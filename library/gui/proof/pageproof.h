@@ -135,7 +135,12 @@ public:
     // is laid out beside the viewer's vertical scroll bar: one taller than
     // the view is shown so (PageSteps), and one that fits lays out as cheaply
     // a scroll bar's width wider.
+    // A viewer that keeps a page at a fixed width (PageSteps: the width its
+    // page was proven at) lays it out at that width, whatever its own.
     static Layout LayoutOf(const QTextDocument& document, const QTextEdit* viewer);
+    // The width at which `viewer`, shown, lays a page out at its own width:
+    // its view's, beside the vertical scroll bar.
+    static qreal ViewWidth(const QTextEdit& viewer);
 
     // How proofs are made, and what they are made with (ProofSeams).
     using Mode = ProofSeams::Mode;

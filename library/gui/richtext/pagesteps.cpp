@@ -6,6 +6,7 @@
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -255,10 +256,12 @@ void PageSteps::begin()
     }
     m_unchecked = false;
     m_wholePlainText = QString();
+    m_wholePage = HtmlParts();
     setNotice(QString());
     // Nothing shows until the first step is proven.
     clearContent();
     releaseScrollBar(true);
+    releaseWidth();
     markShown();
 }
 
@@ -333,6 +336,10 @@ void PageSteps::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_startTimer.timerId()) {
         startDeferred();
+        return;
+    }
+    if (event->timerId() == m_widthTimer.timerId()) {
+        proveWidth();
         return;
     }
     ProvenSteps::timerEvent(event);
@@ -485,6 +492,9 @@ bool PageSteps::showFirstStep()
     }
     // A start without a character could not be told from cleared content.
     showScrollBarFirst(proof() && proof()->overflowsView());
+    // The layout the proof was made in (reprovedForLayout), the document
+    // still empty.
+    holdWidth(layout().textWidth);
     // The first step is laid out once the verdicts on its scripts are known (or at a turn once they are); the
     // parts it takes after a first that shows no character, where the tables are rarely still unread, wait.
     int next = m_next;
@@ -510,6 +520,8 @@ bool PageSteps::showFirstStep()
         keepPlainOfWhole();
         m_whole = true;
         end();
+        // The view may have changed its width while the steps came in.
+        widthChanged();
         emit whole();
     } else if (costsTooMuch()) {
         showPlainText(FirstStep::AtATurn);
@@ -559,6 +571,8 @@ bool PageSteps::appendStep()
         keepPlainOfWhole();
         m_whole = true;
         end();
+        // The view may have changed its width while the steps came in.
+        widthChanged();
         emit whole();
     } else if (costsTooMuch()) {
         showPlainText(FirstStep::AtATurn);
@@ -584,7 +598,7 @@ void PageSteps::stepsProven()
     }
 }
 
-void PageSteps::showPlainText(FirstStep first)
+void PageSteps::showPlainText(FirstStep first, bool unchecked)
 {
     if (m_whole || m_plain) {
         return;
@@ -593,8 +607,10 @@ void PageSteps::showPlainText(FirstStep first)
         end();
         return;
     }
-    m_unchecked = proof() && proof()->unchecked();
+    m_unchecked = unchecked || (proof() && proof()->unchecked());
     m_wholePlainText = QString();
+    m_wholePage = HtmlParts();
+    dropWidthProof();
     dropProof();
     stopTurns();
     // The plain text shows in the document's own font, whose fall-back fonts
@@ -631,17 +647,21 @@ bool PageSteps::showRestPlain()
         showPlainText(FirstStep::AtATurn);
         return true;
     }
-    if (m_wholePlainText.isNull() || document()->revision() != m_wholeRevision) {
+    return turnWholePlain(false);
+}
+
+bool PageSteps::turnWholePlain(bool unchecked)
+{
+    if (m_plain || !stillShown() || m_wholePlainText.isNull() || document()->revision() != m_wholeRevision) {
         return false;
     }
-    // The page's steps begin again, with its plain text alone: nothing else
-    // of the page is kept once it is whole.
+    // The page's steps begin again, with its plain text alone.
     m_page = HtmlParts();
     m_page.setPlainText(std::exchange(m_wholePlainText, QString()));
     m_stepStarts.clear();
     m_whole = false;
     emit started();
-    showPlainText(FirstStep::AtATurn);
+    showPlainText(FirstStep::AtATurn, unchecked);
     return true;
 }
 
@@ -653,6 +673,7 @@ void PageSteps::keepPlainOfWhole()
         m_wholePlainText = QStringLiteral("");
     }
     m_wholeRevision = document()->revision();
+    m_wholePage = m_page;
 }
 
 void PageSteps::emptyStep()
@@ -705,6 +726,8 @@ void PageSteps::emptyStep()
     m_stepStarts.clear();
     m_emptying = false;
     clearContent();
+    // A plain text is cut in steps of a bounded cost at any width.
+    releaseWidth();
     showScrollBarFirst(m_plain->stepCount() > 1);
     markShown();
     putViewAtStart();
@@ -821,4 +844,133 @@ void PageSteps::end()
     stopTurns();
     m_whole = true;
     m_page = HtmlParts();
+}
+
+void PageSteps::holdWidth(qreal width)
+{
+    QTextEdit* edit = viewer();
+    if (seams().provenAtOnce() || !qobject_cast<AbstractTextReader*>(edit) || edit->document() != document()) {
+        return;
+    }
+    if (m_widthHeld != edit) {
+        releaseWidth();
+        m_widthHeld = edit;
+        edit->viewport()->installEventFilter(this);
+    }
+    // Each of these lays out again what the document holds: nothing yet.
+    edit->setLineWrapColumnOrWidth(qRound(width));
+    edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+}
+
+void PageSteps::releaseWidth()
+{
+    dropWidthProof();
+    QTextEdit* edit = m_widthHeld;
+    if (!edit) {
+        return;
+    }
+    m_widthHeld.clear();
+    edit->viewport()->removeEventFilter(this);
+    // A view that shows another document now (an editor that shows a
+    // revision) lays it out as the steps that fill that one say.
+    if (edit->document() == document()) {
+        edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    }
+}
+
+bool PageSteps::eventFilter(QObject* watched, QEvent* event)
+{
+    // A view shown anew is resized before it is visible.
+    const bool changed = event->type() == QEvent::Resize || event->type() == QEvent::Show;
+    if (changed && m_widthHeld && watched == m_widthHeld->viewport()) {
+        widthChanged();
+    }
+    return ProvenSteps::eventFilter(watched, event);
+}
+
+qreal PageSteps::widthToProve()
+{
+    QTextEdit* edit = m_widthHeld;
+    // A page whose steps still come in goes on at the width they were
+    // proven at until it is whole.
+    if (!edit || edit->document() != document() || !m_whole) {
+        return 0;
+    }
+    if (m_wholePage.count() == 0 || !stillShown() || document()->revision() != m_wholeRevision) {
+        // Content that is not the page's, or the user's own since: the
+        // view lays it out at its own width, each paint paid.
+        releaseWidth();
+        return 0;
+    }
+    if (!edit->isVisible()) {
+        return 0;
+    }
+    const qreal width = PageProof::ViewWidth(*edit);
+    return width == edit->lineWrapColumnOrWidth() ? 0 : width;
+}
+
+void PageSteps::widthChanged()
+{
+    const qreal width = widthToProve();
+    if (width <= 0) {
+        dropWidthProof();
+        return;
+    }
+    if ((m_widthProof || m_widthTimer.isActive()) && m_provingWidth == width) {
+        return;
+    }
+    // A proof at a width the view no longer asks for tells nothing.
+    dropWidthProof();
+    m_provingWidth = width;
+    // At a turn: a window resized by hand changes its width at every move.
+    m_widthTimer.start(0, this);
+}
+
+void PageSteps::proveWidth()
+{
+    m_widthTimer.stop();
+    const qreal width = widthToProve();
+    if (width <= 0) {
+        dropWidthProof();
+        return;
+    }
+    PageProof::Layout proven = layout();
+    proven.textWidth = width;
+    m_provingWidth = width;
+    m_widthProof = std::make_unique<PageProof>(m_wholePage, proven, PageProof::Form::Shown, seams());
+    // The window takes none of its steps in: they are proven one after
+    // another.
+    m_widthProof->partsTaken(m_wholePage.count());
+    connect(m_widthProof.get(), &PageProof::stepsProven, this, &PageSteps::widthJudged);
+    connect(m_widthProof.get(), &PageProof::foundTooCostly, this, &PageSteps::widthJudged);
+    widthJudged();
+}
+
+void PageSteps::widthJudged()
+{
+    if (!m_widthProof) {
+        return;
+    }
+    if (m_widthProof->tooCostly()) {
+        const bool unchecked = m_widthProof->unchecked();
+        dropWidthProof();
+        turnWholePlain(unchecked);
+        return;
+    }
+    if (!m_widthProof->whole()) {
+        return;
+    }
+    const qreal width = m_provingWidth;
+    dropWidthProof();
+    if (QTextEdit* edit = m_widthHeld) {
+        // Proven cheap there: the toolkit lays the page out again at it.
+        edit->setLineWrapColumnOrWidth(qRound(width));
+    }
+}
+
+void PageSteps::dropWidthProof()
+{
+    m_widthTimer.stop();
+    m_widthProof.reset();
+    m_provingWidth = 0;
 }

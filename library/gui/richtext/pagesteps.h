@@ -19,6 +19,7 @@
 #include <vector>
 
 class PlainPage;
+class QEvent;
 class QTimerEvent;
 
 // Shows a page in a text edit part by part, each step only once it is proven
@@ -57,6 +58,21 @@ class QTimerEvent;
 // overflows, show the bar and lay it all out again, narrower: the steps show
 // the bar before such a page comes in (the proof knows), and leave it to the
 // edit again once the page is whole and overflows, when nothing moves.
+//
+// A page shown rich in a reader (an AbstractTextReader, in whatever window),
+// where pages are proven apart, keeps the width it was proven at: the view
+// lays it out at that width from its first step on (a fixed width, beside a
+// horizontal scroll bar where the view is narrower), never again at another
+// width unproven. Left to itself, the toolkit would lay the whole page out
+// again at each new width, a few parts of up to some 200,000 characters each
+// at turns of the event loop, each one hold of the user's thread that no
+// paint's clock sees. Once the page is whole and the view's own width
+// differs (resized, while its steps came in too), the page is proven again
+// at that width, one proof at a time, the last width asked for: proven
+// cheap, the view takes the width; too costly, or unchecked, the rest of the
+// page shows as its plain text, under its line, without a layout at the new
+// width. A page the user has edited since it came in (an editor's body) is
+// the user's own: the view takes its own width again at its next resize.
 class PageSteps : public ProvenSteps, public PaintedPage
 {
     Q_OBJECT
@@ -154,6 +170,7 @@ signals:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Ends what the steps showed, and empties the content for a new page.
@@ -195,7 +212,11 @@ private:
     // Shows the page's plain text in place of whatever of it is shown: empties
     // the document first, in steps (emptyStep), then appends the plain text's
     // steps; the first step now, or at the next turn of the steps.
-    void showPlainText(FirstStep first = FirstStep::Now);
+    // `unchecked` where the verdict that turned it plain was none.
+    void showPlainText(FirstStep first = FirstStep::Now, bool unchecked = false);
+    // Turns the page shown whole and rich plain, as showRestPlain does;
+    // whether it goes on plain.
+    bool turnWholePlain(bool unchecked);
     void emptyStep();
     // Appends the next plain step, once the scripts it holds are known; whether it waits for them (learning
     // them tells the steps to go on).
@@ -214,6 +235,26 @@ private:
     void keepPlainOfWhole();
     // The line above the text of the edit that shows the steps.
     void setNotice(const QString& text);
+    // Has a reader that shows the document lay it out at `width`, the width
+    // the page's first step was proven at, whatever its own, from now on;
+    // called before the first step comes in.
+    void holdWidth(qreal width);
+    // The view lays out at its own width again: at once where it shows the
+    // document (emptied, or the user's own), or is left to the steps that
+    // fill the document it shows.
+    void releaseWidth();
+    // The view's width changed, or the page is whole: proves the page at
+    // the view's own width where it is not proven there, at the next turn.
+    void widthChanged();
+    // The width the view asks for that the page shown whole and rich is not
+    // proven at; 0 for none (and where the page is no longer the steps', or
+    // the user's own, the view takes its own width again).
+    qreal widthToProve();
+    void proveWidth();
+    // The proof at the view's width has told: takes the width once it is
+    // cheap, or turns the page plain.
+    void widthJudged();
+    void dropWidthProof();
     void end();
 
     QTextEdit* m_edit = nullptr;
@@ -237,6 +278,16 @@ private:
     // revision as the steps left it; null while none is.
     QString m_wholePlainText;
     int m_wholeRevision = -1;
+    // The page shown whole and rich, to prove it at another width; empty
+    // while none is.
+    HtmlParts m_wholePage;
+    // The reader whose width the steps hold (holdWidth), and the proof of
+    // the page at the width its view asks for: begun at a turn after the
+    // view changed (m_widthTimer), for m_provingWidth.
+    QPointer<QTextEdit> m_widthHeld;
+    std::unique_ptr<PageProof> m_widthProof;
+    qreal m_provingWidth = 0;
+    QBasicTimer m_widthTimer;
     // Where each step appended after the first began: the document is
     // emptied back over them in turn, each taking out no more than it put
     // in (a block of a long list costs as much to take out as to put in).
