@@ -406,12 +406,33 @@ QString ProgramStep(PageProof::Form form, const HtmlParts& page, const QString& 
 
 }  // namespace
 
+// Writes the parts of the step from part `next` on (the page's parts are
+// written as they are first asked for: a long page's whole would cost its
+// first step seconds) and holds the worker until the verdicts on their
+// scripts are known (ShapedScripts), between steps, where no step's
+// allowance counts: a letter of a script that needs the fonts' tables and
+// that no installed font names costs the program that lays it out first a
+// try of every installed font, which is no step's cost, and a page shown to
+// be read shows it as its box. The tables are read once for the process, on
+// a thread of their own. Moves `next` past the step; false once the proof is
+// abandoned.
+static bool AwaitScriptsOfStep(PageProof::State& state, int& next)
+{
+    return ShapedScripts::AwaitVerdicts(state.page.stepContent(next), [&state] { return state.abandoned.load(); });
+}
+
 // The worker of a page proven apart: it hands the program the steps, one at
 // a time as the window takes them, and judges each by the processor time
 // the program says it took. The user's thread judges the wall time.
 static void ProveApart(const std::shared_ptr<PageProof::State>& state)
 {
     const HtmlParts& page = state->page;
+    // The first step's scripts are known before the program is taken (no
+    // allowance counts meanwhile: `awaitingProgram`).
+    int first = 0;
+    if (!AwaitScriptsOfStep(*state, first)) {
+        return;
+    }
     const std::shared_ptr<ProofProcess> program = ReadyProgram(*state);
     if (!program) {
         state->notify();
@@ -427,6 +448,11 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
     int next = 0;
     while (!failed && next < page.count() && !state->abandoned) {
         const bool judged = next >= state->fromPart;
+        // (The first step's first part was awaited before the program.)
+        int after = next;
+        if (next > 0 && !AwaitScriptsOfStep(*state, after)) {
+            break;
+        }
         if (judged) {
             WaitForTheStepsTaken(*state);
             if (state->abandoned) {
@@ -447,6 +473,13 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
         if (next == 0) {
             // As the steps begin: parts until the page shows a character.
             do {
+                // A part after the first is awaited as it is taken: one that
+                // shows no character rarely holds a letter.
+                int after = next;
+                if (next > 0 && !AwaitScriptsOfStep(*state, after)) {
+                    result.reset();
+                    break;
+                }
                 const QString content = ProgramStep(state->form, page, page.stepContent(next));
                 sent += content;
                 result = channel.answer(proofpipe::FirstFrame(content), stop);
@@ -509,15 +542,7 @@ static void RunWorker(std::shared_ptr<PageProof::State> state)
     if (!state->built) {
         state->buildPage();
     }
-    // No step is laid out before the verdicts on the page's scripts are
-    // known (ShapedScripts): a letter of a script that needs the fonts'
-    // tables and that no installed font names costs the program that lays it
-    // out first a try of every installed font, which is no step's cost, and a
-    // page shown to be read shows it as its box. The tables are read once
-    // for the process, on a thread of their own, before the program is
-    // taken: no allowance counts meanwhile (`awaitingProgram`).
-    if (state->provable()
-        && ShapedScripts::AwaitVerdicts(state->page.joined(), [&state] { return state->abandoned.load(); })) {
+    if (state->provable()) {
         ProveApart(state);
     }
     {
