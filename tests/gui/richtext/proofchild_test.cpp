@@ -683,8 +683,11 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
             // lays the first step out again first.
             HeldProofStep second(m_clock, 1, 0);
             m_steps.show(ParagraphSteps(3));
-            second.waitUntilReached();
-            ASSERT_TRUE(TurnUntil([&] { return m_edit.toPlainText() == QStringLiteral("word0"); }));
+            ASSERT_TRUE(second.waitUntilReached());
+            // The first step shown, or the page gone on without it.
+            ASSERT_TRUE(
+                TurnUntil([&] { return m_edit.toPlainText() == QStringLiteral("word0") || !m_steps.pending(); }));
+            ASSERT_TRUE(m_steps.pending());
             program = PageProof::spareProcess();
             ASSERT_GT(program, 0);
             m_edit.resize(600, 300);
@@ -738,9 +741,11 @@ TEST_F(ProofChildTest, AStepIsJudgedByTheProcessorsClockUnderTheWallsCap)
         spareDoing(QString());
         HeldProofStep held(m_clock, 1, c.wallTakes);
         m_steps.show(ParagraphSteps(3));
-        held.waitUntilReached();
-        // The watchdog looks while the step is held.
-        ASSERT_TRUE(TurnUntil([&] { return c.plain ? m_steps.showsPlain() : !m_edit.document()->isEmpty(); }));
+        ASSERT_TRUE(held.waitUntilReached());
+        // The watchdog looks while the step is held: past the wall's cap,
+        // until the page is plain (or whole without it).
+        ASSERT_TRUE(TurnUntil(
+            [&] { return c.plain ? m_steps.showsPlain() || !m_steps.pending() : !m_edit.document()->isEmpty(); }));
         held.release();
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
