@@ -676,7 +676,9 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
                 *stopped = true;
             });
             m_steps.show(ParagraphSteps(3));
-            ASSERT_TRUE(TurnUntil([&] { return stopped->load(); }));
+            // Stopped, or the page whole without its second step proven.
+            ASSERT_TRUE(TurnUntil([&] { return stopped->load() || !m_steps.pending(); }));
+            ASSERT_TRUE(stopped->load()) << "the second step never proven";
         } else {
             // The window is resized between its first step and its second:
             // the rest is proven again at its new width by the spare, which
@@ -693,7 +695,9 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
             m_edit.resize(600, 300);
             QCoreApplication::processEvents();
             second.release();
-            ASSERT_TRUE(TurnUntil([&] { return Stopped(program); }));
+            // Stopped, or the page whole without the spare.
+            ASSERT_TRUE(TurnUntil([&] { return Stopped(program) || !m_steps.pending(); }));
+            ASSERT_TRUE(Stopped(program)) << "the rest not proven again at the new width";
         }
         clock->now += c.held;
         // The watchdog looks at the clock moved on, twice, while the program

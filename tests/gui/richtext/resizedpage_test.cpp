@@ -4,7 +4,9 @@
 // under its line, where that proof finds it too costly. The layouts are
 // counted by the document's layout, which tells of each one it begins; time
 // is the proofs' clock, which only the tests move, and the program's steps
-// cost what that clock says.
+// cost what that clock says. Each wait ends on what comes whether the
+// window is right or wrong (the held step reached or no proof running, the
+// verdict told either way), and the case then judges which came.
 
 #include "library/gui/proof/htmlparts.h"
 #include "library/gui/proof/pageproof.h"
