@@ -5,9 +5,12 @@
 #include "library/gui/proof/proofseams.h"
 #include "tests/support/turnuntil.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimerEvent>
 #include <QtGlobal>
 
 #include <atomic>
@@ -275,23 +278,42 @@ public:
     HeldProofStep(const HeldProofStep&) = delete;
     HeldProofStep& operator=(const HeldProofStep&) = delete;
 
-    // Waits until the worker stands at the step, turning the event loop: a
-    // window takes each proven step in before its proof goes on to the next.
-    void waitUntilReached()
+    // Waits until the worker stands at the step, turning the event loop (a
+    // window takes each proven step in before its proof goes on to the
+    // next), or until no proof runs once the loop has fired the timers due
+    // as it was called (a window that proves at a turn has begun its proof
+    // by then): a proof that ends, or never begins, without reaching the
+    // step ends the wait as well. Whether the step was reached.
+    [[nodiscard]] bool waitUntilReached()
     {
+        const TurnMark turned;
         std::unique_lock<std::mutex> lock(m_gate->mutex);
         while (!m_gate->changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_gate->reached; })) {
             lock.unlock();
             QCoreApplication::processEvents();
+            const bool ended = turned.passed() && PageProof::workersRunning() == 0;
             lock.lock();
+            if (ended) {
+                return m_gate->reached;
+            }
         }
+        return true;
     }
     // Waits until the worker stands at the step without turning the event
-    // loop: the user's thread has not looked at the proof since it began.
-    void waitUntilReachedWithoutTurning()
+    // loop (the user's thread has not looked at the proof since it began),
+    // or until no proof runs: whether the step was reached.
+    [[nodiscard]] bool waitUntilReachedWithoutTurning()
     {
         std::unique_lock<std::mutex> lock(m_gate->mutex);
-        m_gate->changed.wait(lock, [this] { return m_gate->reached; });
+        while (!m_gate->changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_gate->reached; })) {
+            lock.unlock();
+            const bool ended = PageProof::workersRunning() == 0;
+            lock.lock();
+            if (ended) {
+                return m_gate->reached;
+            }
+        }
+        return true;
     }
     // The step waits, before it moves the clock, until open() (or release()):
     // it comes only once the test has seen what the steps before did.
@@ -314,6 +336,27 @@ public:
     }
 
 private:
+    // Marks the turn of the event loop that fires the timers due as it is
+    // made: a timer of no interval started after theirs, which fires after
+    // them.
+    class TurnMark : public QObject
+    {
+    public:
+        TurnMark() { m_timer.start(0, this); }
+        bool passed() const { return !m_timer.isActive(); }
+
+    protected:
+        void timerEvent(QTimerEvent* event) override
+        {
+            if (event->timerId() == m_timer.timerId()) {
+                m_timer.stop();
+            }
+        }
+
+    private:
+        QBasicTimer m_timer;
+    };
+
     struct Gate
     {
         std::mutex mutex;

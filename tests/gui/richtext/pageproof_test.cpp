@@ -11,6 +11,7 @@
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/provensteps.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
@@ -159,7 +160,7 @@ TEST_F(PageProofTest, ShowsEveryStepOnceProvenAndNothingBefore)
     HeldProofStep held(m_clock, 0, 0);
     QSignalSpy whole(&m_steps, &PageSteps::whole);
     m_steps.show(PageOfSteps(3));
-    held.waitUntilReached();
+    ASSERT_TRUE(held.waitUntilReached());
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_edit.document()->isEmpty()) << "a step shown before its proof";
     EXPECT_TRUE(m_steps.pending());
@@ -198,7 +199,7 @@ TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
         QSignalSpy plain(&m_steps, &PageSteps::shownPlain);
         m_steps.show(PageOfSteps(4));
         if (!c.ends) {
-            held.waitUntilReached();
+            ASSERT_TRUE(held.waitUntilReached());
         }
         TurnUntil([&] { return !m_steps.pending(); });
         EXPECT_EQ(plain.count(), 1);
@@ -224,7 +225,7 @@ TEST_F(PageProofTest, AVerdictFoundAsThePageIsToldBuiltIsToldToo)
                     PageProof::Form::Rich, seams());
     QSignalSpy built(&proof, &PageProof::pageBuilt);
     QSignalSpy costly(&proof, &PageProof::foundTooCostly);
-    held.waitUntilReachedWithoutTurning();
+    ASSERT_TRUE(held.waitUntilReachedWithoutTurning());
     ASSERT_TRUE(proof.built());
     EXPECT_TRUE(TurnUntil([&] { return costly.count() > 0; }));
     EXPECT_EQ(built.count(), 1);
@@ -504,8 +505,11 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
             }
             HeldProofStep held(m_clock, c.held, 0);
             const std::function<bool()> pending = road.start(edit);
-            held.waitUntilReached();
-            TurnUntil([&] { return c.held == 0 || edit.toPlainText() == QStringLiteral("step0"); });
+            ASSERT_TRUE(held.waitUntilReached());
+            // The first step shown, or the page gone on without it.
+            ASSERT_TRUE(
+                TurnUntil([&] { return c.held == 0 || edit.toPlainText() == QStringLiteral("step0") || !pending(); }));
+            ASSERT_TRUE(pending()) << "the page went on past its held step";
             const qreal before = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
             edit.resize(600, 300);
             edit.show();
@@ -599,7 +603,8 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
                              }
                          });
         start(edit);
-        ASSERT_TRUE(TurnUntil([&edit] { return edit.document()->blockCount() == 200; }));
+        ASSERT_TRUE(TurnUntil([&edit] { return !ProvenSteps::Filling(edit.document()); }));
+        ASSERT_EQ(edit.document()->blockCount(), 200);
         ASSERT_FALSE(held.empty());
         EXPECT_EQ(std::count(held.begin(), held.end(), false), 0) << "laid out with no window's layout held";
     }
@@ -618,7 +623,8 @@ TEST_F(PageProofTest, AProofIsPacedByItsWindowFromItsStart)
         }
     });
     PageProof proof(PageOfSteps(3), PageProof::LayoutOf(*m_edit.document(), &m_edit), seams());
-    TurnUntil([&proof] { return proof.provenSteps() >= 1; });
+    ASSERT_TRUE(TurnUntil([&proof] { return proof.provenSteps() >= 1 || proof.tooCostly(); }));
+    ASSERT_FALSE(proof.tooCostly());
     EXPECT_FALSE(*besideTheWindow) << "the second step begun before the window took the first";
     *taken = true;
     proof.partsTaken(1);
@@ -701,7 +707,8 @@ TEST_F(PageProofTest, AStepThatShowsIsPaintedWhileTheWorkersWait)
             firstPaints.emplace(edit.toPlainText(), m_clock.windowStepOpen());
         });
         start(edit);
-        TurnUntil([&edit] { return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2"); });
+        ASSERT_TRUE(TurnUntil([&edit] { return !ProvenSteps::Filling(edit.document()); }));
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
         ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_EQ(firstPaints.count(QStringLiteral("step0\nstep1\nstep2")), 1U) << "the whole page never painted";
         for (const auto& [text, held] : firstPaints) {
@@ -800,8 +807,10 @@ GivingWay GiveWay(PageSteps& steps,
         before = now;
     });
     steps.show(page);
-    held.waitUntilReached();
-    TurnUntil([&] { return steps.showsPlain(); });
+    EXPECT_TRUE(held.waitUntilReached());
+    // The watchdog's verdict on the held step, or the page gone on without
+    // it.
+    EXPECT_TRUE(TurnUntil([&] { return steps.showsPlain() || !steps.pending(); }));
     held.release();
     TurnUntil([&] { return !steps.pending(); });
     QObject::disconnect(counting);
@@ -916,7 +925,7 @@ TEST_F(PageProofTest, StepsEndWithTheEditThatOwnsTheirDocument)
     auto* steps = new PageSteps(*document);
     steps->setViewer(edit);
     steps->show(PageOfSteps(3));
-    TurnUntil([&] { return !document->isEmpty(); });
+    ASSERT_TRUE(TurnUntil([&] { return !document->isEmpty() || !steps->pending(); }));
     ASSERT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QPointer<PageSteps> ended(steps);
     delete edit;
@@ -928,7 +937,7 @@ TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
 {
     HeldProofStep held(m_clock, 0, 0);
     m_steps.show(PageOfSteps(2));
-    held.waitUntilReached();
+    ASSERT_TRUE(held.waitUntilReached());
     // What the window shows instead while the page is being proven, such as
     // nothing at all once the message was withdrawn.
     m_edit.clear();
@@ -943,7 +952,7 @@ TEST_F(PageProofTest, ANewPageAbandonsTheProofOfTheOneBefore)
 {
     HeldProofStep held(m_clock, 0, 0);
     m_steps.show(PageOfSteps(2));
-    held.waitUntilReached();
+    ASSERT_TRUE(held.waitUntilReached());
     HtmlParts next;
     next.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
     next.appendPart(QStringLiteral("<p>next</p>"));
@@ -1040,8 +1049,11 @@ TEST_F(PageProofDeathTest, AProgramLeavesAtOnceWhileAProofStillRuns)
         {
             HeldProofStep held(m_clock, 1, 0);
             m_steps.show(PageOfSteps(3));
-            held.waitUntilReached();
-            PageProof::EndWorkersOrLeave(7, 0);
+            // A step never reached leaves no proof running: the program
+            // does not leave, and the case fails.
+            if (held.waitUntilReached()) {
+                PageProof::EndWorkersOrLeave(7, 0);
+            }
         },
         ::testing::ExitedWithCode(7), "proof still runs");
 }
@@ -1470,7 +1482,7 @@ TEST_F(PageProofTest, TheFirstStepLeavesTheViewersCaretAtTheStart)
     const HtmlParts page = PageOfSteps(50);
     PageSteps* steps = StepsShownIn(m_edit);
     steps->show(page);
-    TurnUntil([&] { return !m_edit.document()->isEmpty(); });
+    ASSERT_TRUE(TurnUntil([&] { return !m_edit.document()->isEmpty() || !steps->pending(); }));
     EXPECT_EQ(m_edit.textCursor().position(), 0);
     EXPECT_FALSE(m_edit.textCursor().hasSelection());
     EXPECT_EQ(m_edit.verticalScrollBar()->value(), m_edit.verticalScrollBar()->minimum());
@@ -1481,7 +1493,7 @@ TEST_F(PageProofTest, TheFirstStepLeavesTheViewersCaretAtTheStart)
 
     // A word put before the page's first, while it comes in, ends the steps.
     steps->show(page);
-    TurnUntil([&] { return !m_edit.document()->isEmpty(); });
+    ASSERT_TRUE(TurnUntil([&] { return !m_edit.document()->isEmpty() || !steps->pending(); }));
     ASSERT_TRUE(steps->pending());
     QTextCursor(m_edit.document()).insertText(QStringLiteral("first "));
     TurnUntil([steps] { return !steps->pending(); });

@@ -676,21 +676,28 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
                 *stopped = true;
             });
             m_steps.show(ParagraphSteps(3));
-            ASSERT_TRUE(TurnUntil([&] { return stopped->load(); }));
+            // Stopped, or the page whole without its second step proven.
+            ASSERT_TRUE(TurnUntil([&] { return stopped->load() || !m_steps.pending(); }));
+            ASSERT_TRUE(stopped->load()) << "the second step never proven";
         } else {
             // The window is resized between its first step and its second:
             // the rest is proven again at its new width by the spare, which
             // lays the first step out again first.
             HeldProofStep second(m_clock, 1, 0);
             m_steps.show(ParagraphSteps(3));
-            second.waitUntilReached();
-            ASSERT_TRUE(TurnUntil([&] { return m_edit.toPlainText() == QStringLiteral("word0"); }));
+            ASSERT_TRUE(second.waitUntilReached());
+            // The first step shown, or the page gone on without it.
+            ASSERT_TRUE(
+                TurnUntil([&] { return m_edit.toPlainText() == QStringLiteral("word0") || !m_steps.pending(); }));
+            ASSERT_TRUE(m_steps.pending());
             program = PageProof::spareProcess();
             ASSERT_GT(program, 0);
             m_edit.resize(600, 300);
             QCoreApplication::processEvents();
             second.release();
-            ASSERT_TRUE(TurnUntil([&] { return Stopped(program); }));
+            // Stopped, or the page whole without the spare.
+            ASSERT_TRUE(TurnUntil([&] { return Stopped(program) || !m_steps.pending(); }));
+            ASSERT_TRUE(Stopped(program)) << "the rest not proven again at the new width";
         }
         clock->now += c.held;
         // The watchdog looks at the clock moved on, twice, while the program
@@ -738,9 +745,11 @@ TEST_F(ProofChildTest, AStepIsJudgedByTheProcessorsClockUnderTheWallsCap)
         spareDoing(QString());
         HeldProofStep held(m_clock, 1, c.wallTakes);
         m_steps.show(ParagraphSteps(3));
-        held.waitUntilReached();
-        // The watchdog looks while the step is held.
-        ASSERT_TRUE(TurnUntil([&] { return c.plain ? m_steps.showsPlain() : !m_edit.document()->isEmpty(); }));
+        ASSERT_TRUE(held.waitUntilReached());
+        // The watchdog looks while the step is held: past the wall's cap,
+        // until the page is plain (or whole without it).
+        ASSERT_TRUE(TurnUntil(
+            [&] { return c.plain ? m_steps.showsPlain() || !m_steps.pending() : !m_edit.document()->isEmpty(); }));
         held.release();
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         EXPECT_EQ(m_steps.showsPlain(), c.plain);

@@ -291,8 +291,10 @@ TEST_F(ReadOnlyEditingTest, NoCallChangesABodyWhileItsStepsComeInNorEndsThem)
     steps->setSeams(testsupport::ProofClock::StillProgram(clock.seams()));
     steps->setViewer(&editor);
     steps->show(ReadOnlyHeldPage());
-    held.waitUntilReached();
-    testsupport::TurnUntil([&editor] { return editor.toPlainText().contains(QStringLiteral("Heading")); });
+    ASSERT_TRUE(held.waitUntilReached());
+    // The first step shown, or the page gone on without it.
+    ASSERT_TRUE(testsupport::TurnUntil(
+        [&editor, steps] { return editor.toPlainText().contains(QStringLiteral("Heading")) || !steps->pending(); }));
     ASSERT_TRUE(steps->pending());
     ASSERT_FALSE(editor.isReadOnly()) << "the editor itself judges the steps";
     EXPECT_FALSE(editor.editable());

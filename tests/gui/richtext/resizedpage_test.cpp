@@ -4,7 +4,9 @@
 // under its line, where that proof finds it too costly. The layouts are
 // counted by the document's layout, which tells of each one it begins; time
 // is the proofs' clock, which only the tests move, and the program's steps
-// cost what that clock says.
+// cost what that clock says. Each wait ends on what comes whether the
+// window is right or wrong (the held step reached or no proof running, the
+// verdict told either way), and the case then judges which came.
 
 #include "library/gui/proof/htmlparts.h"
 #include "library/gui/proof/pageproof.h"
@@ -34,6 +36,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -135,13 +139,27 @@ private:
     std::map<int, int> m_counts;
 };
 
+// A page shown whole and rich, its proof at a new width held at a step, and
+// its window resized to that width.
+struct ResizedWindow
+{
+    ShownPage shown;
+    // The width the page was proven at, and the one the window asks for.
+    qreal proven = 0;
+    qreal asked = 0;
+    std::unique_ptr<LayoutsAtWidths> layouts;
+    std::unique_ptr<HeldProofStep> held;
+};
+
 class ResizedPageTest : public ::testing::Test
 {
 protected:
+    using Road = std::function<ShownPage(const ProofSeams&)>;
+
     ProofSeams seams() const { return ProofClock::StillProgram(m_clock.seams()); }
 
     // Shows the page by `road`, whole and rich at the window's width.
-    ShownPage show(const std::function<ShownPage(const ProofSeams&)>& road)
+    ShownPage show(const Road& road)
     {
         ShownPage shown = road(seams());
         const bool whole = TurnUntil([&] { return !shown.pending(); });
@@ -151,8 +169,118 @@ protected:
         return shown;
     }
 
+    // Shows the page by `road`, holds the proof at a new width at `step`
+    // (proven with `next` where given), and resizes the window to that
+    // width, which it does not lay the page out at yet.
+    void resize(const Road& road, int step, const std::optional<ProofSeams>& next, ResizedWindow& resized)
+    {
+        resized.shown = show(road);
+        AbstractTextReader& reader = *resized.shown.reader;
+        resized.proven = reader.document()->textWidth();
+        EXPECT_EQ(resized.proven, OwnWidth(reader));
+        resized.layouts =
+            std::make_unique<LayoutsAtWidths>(*reader.document(), [plain = resized.shown.plain] { return !plain(); });
+        if (next) {
+            resized.shown.proveWith(*next);
+        }
+        resized.held = std::make_unique<HeldProofStep>(m_clock, step, 0);
+        reader.resize(560, 300);
+        resized.asked = OwnWidth(reader);
+        ASSERT_NE(resized.asked, resized.proven);
+        ASSERT_EQ(reader.document()->textWidth(), resized.proven) << "laid out at the new width at once";
+    }
+
+    // Waits for the verdict on the page at the width it was proven at,
+    // whichever it is: the page shown plain and whole, or laid out at
+    // another width.
+    static bool VerdictTold(const ShownPage& shown, qreal proven)
+    {
+        return TurnUntil(
+            [&] { return shown.plain() ? !shown.pending() : shown.reader->document()->textWidth() != proven; });
+    }
+
     // The width `reader` lays a page out at once it takes its own.
     static qreal OwnWidth(const AbstractTextReader& reader) { return PageProof::ViewWidth(reader); }
+
+    // (a) by `road`.
+    void takesTheNewWidthOnceProven(const Road& road)
+    {
+        ResizedWindow resized;
+        ASSERT_NO_FATAL_FAILURE(resize(road, 0, std::nullopt, resized));
+        AbstractTextReader& reader = *resized.shown.reader;
+        ASSERT_TRUE(resized.held->waitUntilReached()) << "no proof at the new width";
+        QCoreApplication::processEvents();
+        reader.viewport()->repaint();
+        EXPECT_EQ(reader.document()->textWidth(), resized.proven) << "laid out at the new width before its verdict";
+        EXPECT_EQ(resized.layouts->at(resized.asked), 0);
+        resized.held->release();
+        ASSERT_TRUE(VerdictTold(resized.shown, resized.proven));
+        EXPECT_FALSE(resized.shown.plain()) << "a page cheap at the new width shown plain";
+        EXPECT_EQ(reader.document()->textWidth(), resized.asked);
+        EXPECT_GT(resized.layouts->at(resized.asked), 0);
+        EXPECT_TRUE(reader.notice().isEmpty());
+        EXPECT_EQ(reader.toPlainText(), ResizedPageText());
+        EXPECT_TRUE(testsupport::ProofsEnded());
+    }
+
+    // (b) by `road`.
+    void showsPlainWhereTooCostly(const Road& road)
+    {
+        // The program that proves the page at the new width spends its
+        // second step past the allowance, by its processor's clock.
+        ResizedWindow resized;
+        ASSERT_NO_FATAL_FAILURE(resize(
+            road, 1, m_clock.seams(PageProof::Mode::Child, QString(), {QStringLiteral("--fault=spin@1")}), resized));
+        AbstractTextReader& reader = *resized.shown.reader;
+        ASSERT_TRUE(resized.held->waitUntilReached()) << "no proof at the new width";
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(resized.shown.plain());
+        EXPECT_EQ(reader.document()->textWidth(), resized.proven);
+        resized.held->release();
+        ASSERT_TRUE(VerdictTold(resized.shown, resized.proven));
+        EXPECT_TRUE(resized.shown.plain()) << "a page too costly at the new width shown rich";
+        EXPECT_EQ(resized.layouts->at(resized.asked), 0) << "the rich page laid out at a width it is too costly at";
+        EXPECT_EQ(reader.notice(), QCoreApplication::translate("PageSteps", "FormattingTooCostly"));
+        EXPECT_NE(PlainShowing::Of(reader.document()), nullptr);
+        EXPECT_EQ(reader.toPlainText(), ResizedPageText());
+        EXPECT_TRUE(testsupport::ProofsEnded());
+    }
+
+    // (c) by `road`: resized to `first` while the proof there stands, then
+    // to `then`.
+    void takesOnlyTheLastVerdict(const Road& road, int first, int then)
+    {
+        ShownPage shown = show(road);
+        AbstractTextReader& reader = *shown.reader;
+        const qreal proven = reader.document()->textWidth();
+        LayoutsAtWidths layouts(*reader.document(), [&] { return !shown.plain(); });
+        {
+            // The first proof stands at its first step until the window
+            // has moved on; every later one passes.
+            HeldProofStep held(m_clock, 0, 0);
+            reader.resize(first, 300);
+            ASSERT_EQ(reader.document()->textWidth(), proven) << "laid out at the new width at once";
+            ASSERT_TRUE(held.waitUntilReached()) << "no proof at the new width";
+            const qreal stale = OwnWidth(reader);
+            reader.resize(then, 300);
+            QCoreApplication::processEvents();
+            held.release();
+            EXPECT_TRUE(testsupport::ProofsEnded());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(layouts.at(stale), 0) << "a stale verdict applied";
+        }
+        const qreal last = OwnWidth(reader);
+        if (last != proven) {
+            ASSERT_TRUE(VerdictTold(shown, proven));
+        }
+        EXPECT_EQ(reader.document()->textWidth(), last);
+        EXPECT_FALSE(shown.plain());
+        EXPECT_EQ(reader.toPlainText(), ResizedPageText());
+        // One width laid out at, the last one asked for, and none where it
+        // is the proven one.
+        const std::vector<int> expected = last == proven ? std::vector<int>{} : std::vector<int>{qRound(last)};
+        EXPECT_EQ(layouts.widths(), expected);
+    }
 
     ProofClock m_clock;
 };
@@ -164,31 +292,7 @@ TEST_F(ResizedPageTest, AResizedPageTakesTheNewWidthOnceProvenThere)
 {
     for (const auto& [name, road] : ResizedRoads()) {
         SCOPED_TRACE(name);
-        ShownPage shown = show(road);
-        AbstractTextReader& reader = *shown.reader;
-        const qreal proven = reader.document()->textWidth();
-        EXPECT_EQ(proven, OwnWidth(reader));
-        LayoutsAtWidths layouts(*reader.document(), [&] { return !shown.plain(); });
-        HeldProofStep held(m_clock, 0, 0);
-        reader.resize(560, 300);
-        const qreal asked = OwnWidth(reader);
-        ASSERT_NE(asked, proven);
-        EXPECT_EQ(reader.document()->textWidth(), proven) << "laid out at the new width at once";
-        if (reader.document()->textWidth() != proven) {
-            continue;
-        }
-        held.waitUntilReached();
-        QCoreApplication::processEvents();
-        reader.viewport()->repaint();
-        EXPECT_EQ(reader.document()->textWidth(), proven) << "laid out at the new width before its verdict";
-        EXPECT_EQ(layouts.at(asked), 0);
-        held.release();
-        EXPECT_TRUE(TurnUntil([&] { return reader.document()->textWidth() == asked; }));
-        EXPECT_GT(layouts.at(asked), 0);
-        EXPECT_FALSE(shown.plain());
-        EXPECT_TRUE(reader.notice().isEmpty());
-        EXPECT_EQ(reader.toPlainText(), ResizedPageText());
-        EXPECT_TRUE(testsupport::ProofsEnded());
+        takesTheNewWidthOnceProven(road);
     }
 }
 
@@ -199,32 +303,7 @@ TEST_F(ResizedPageTest, AResizedPageTooCostlyThereShowsPlain)
 {
     for (const auto& [name, road] : ResizedRoads()) {
         SCOPED_TRACE(name);
-        ShownPage shown = show(road);
-        AbstractTextReader& reader = *shown.reader;
-        const qreal proven = reader.document()->textWidth();
-        LayoutsAtWidths layouts(*reader.document(), [&] { return !shown.plain(); });
-        // The program that proves the page at the new width spends its
-        // second step past the allowance, by its processor's clock.
-        shown.proveWith(m_clock.seams(PageProof::Mode::Child, QString(), {QStringLiteral("--fault=spin@1")}));
-        HeldProofStep held(m_clock, 1, 0);
-        reader.resize(560, 300);
-        const qreal asked = OwnWidth(reader);
-        ASSERT_NE(asked, proven);
-        EXPECT_EQ(reader.document()->textWidth(), proven) << "laid out at the new width at once";
-        if (reader.document()->textWidth() != proven) {
-            continue;
-        }
-        held.waitUntilReached();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(shown.plain());
-        EXPECT_EQ(reader.document()->textWidth(), proven);
-        held.release();
-        EXPECT_TRUE(TurnUntil([&] { return shown.plain() && !shown.pending(); }));
-        EXPECT_EQ(layouts.at(asked), 0) << "the rich page laid out at a width it is too costly at";
-        EXPECT_EQ(reader.notice(), QCoreApplication::translate("PageSteps", "FormattingTooCostly"));
-        EXPECT_NE(PlainShowing::Of(reader.document()), nullptr);
-        EXPECT_EQ(reader.toPlainText(), ResizedPageText());
-        EXPECT_TRUE(testsupport::ProofsEnded());
+        showsPlainWhereTooCostly(road);
     }
 }
 
@@ -248,39 +327,7 @@ TEST_F(ResizedPageTest, AResizedPageTakesOnlyTheVerdictOnItsLastWidth)
     for (const auto& [name, road] : ResizedRoads()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + ", " + c.name);
-            ShownPage shown = show(road);
-            AbstractTextReader& reader = *shown.reader;
-            const qreal proven = reader.document()->textWidth();
-            LayoutsAtWidths layouts(*reader.document(), [&] { return !shown.plain(); });
-            const qreal last = [&] {
-                // The first proof stands at its first step until the window
-                // has moved on; every later one passes.
-                HeldProofStep held(m_clock, 0, 0);
-                reader.resize(c.first, 300);
-                EXPECT_EQ(reader.document()->textWidth(), proven) << "laid out at the new width at once";
-                if (reader.document()->textWidth() != proven) {
-                    return qreal(0);
-                }
-                held.waitUntilReached();
-                const qreal stale = OwnWidth(reader);
-                reader.resize(c.then, 300);
-                QCoreApplication::processEvents();
-                held.release();
-                EXPECT_TRUE(testsupport::ProofsEnded());
-                QCoreApplication::processEvents();
-                EXPECT_EQ(layouts.at(stale), 0) << "a stale verdict applied";
-                return OwnWidth(reader);
-            }();
-            if (last == 0) {
-                continue;
-            }
-            EXPECT_TRUE(TurnUntil([&] { return reader.document()->textWidth() == last; }));
-            EXPECT_FALSE(shown.plain());
-            EXPECT_EQ(reader.toPlainText(), ResizedPageText());
-            // One width laid out at, the last one asked for, and none where
-            // it is the proven one.
-            const std::vector<int> expected = last == proven ? std::vector<int>{} : std::vector<int>{qRound(last)};
-            EXPECT_EQ(layouts.widths(), expected);
+            takesOnlyTheLastVerdict(road, c.first, c.then);
         }
     }
 }

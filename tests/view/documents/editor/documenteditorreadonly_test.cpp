@@ -161,8 +161,12 @@ TEST_F(DocumentEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToThe
     testsupport::HeldProofStep held(clock, 1, 0);
     // The program's clock stands still: the subject is the steps, not their cost.
     DocumentEditorView& window = openPlan(original, testsupport::ProofClock::StillProgram(clock.seams()));
-    held.waitUntilReached();
-    testsupport::TurnUntil([&] { return Pane(window).toPlainText().contains(QStringLiteral("Heading")); });
+    ASSERT_TRUE(held.waitUntilReached());
+    // The first step shown, or the body gone on without it.
+    ASSERT_TRUE(testsupport::TurnUntil([&] {
+        return Pane(window).toPlainText().contains(QStringLiteral("Heading"))
+               || !PageSteps::Of(*window.textDocument()).pending();
+    }));
     ASSERT_TRUE(PageSteps::Of(*window.textDocument()).pending());
     takeEveryRoad(window, true);
     if (HasFatalFailure()) {
@@ -218,8 +222,11 @@ TEST_F(DocumentEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     testsupport::HeldProofStep held(clock, 1, 0);
     QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
     testsupport::WindowAction(window, "Paste")->trigger();
-    held.waitUntilReached();
-    ASSERT_TRUE(testsupport::TurnUntil([&] { return body.toPlainText().contains(QStringLiteral("pasted0 ")); }));
+    ASSERT_TRUE(held.waitUntilReached());
+    // The paste's first step shown, or the paste gone on without it.
+    ASSERT_TRUE(testsupport::TurnUntil(
+        [&] { return body.toPlainText().contains(QStringLiteral("pasted0 ")) || !ProvenSteps::Filling(&body); }));
+    ASSERT_TRUE(ProvenSteps::Filling(&body));
     // The rights applied again meanwhile, as a key's tick applies them, give
     // the text back to no road.
     window.setSecurity(window.getDocument().document_security_descriptor());

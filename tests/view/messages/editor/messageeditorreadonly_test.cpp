@@ -216,8 +216,12 @@ TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheW
     testsupport::HeldProofStep held(clock, 1, 0);
     // The program's clock stands still: the subject is the steps, not their cost.
     QPointer<MessageEditorView> window = openDraft(testsupport::ProofClock::StillProgram(clock.seams()));
-    held.waitUntilReached();
-    testsupport::TurnUntil([&] { return Pane(*window).toPlainText().contains(QStringLiteral("Heading")); });
+    ASSERT_TRUE(held.waitUntilReached());
+    // The first step shown, or the body gone on without it.
+    ASSERT_TRUE(testsupport::TurnUntil([&] {
+        return Pane(*window).toPlainText().contains(QStringLiteral("Heading"))
+               || !PageSteps::Of(*window->textDocument()).pending();
+    }));
     ASSERT_TRUE(PageSteps::Of(*window->textDocument()).pending());
     takeEveryRoad(*window, DraftShown::InSteps);
     if (HasFatalFailure()) {
@@ -274,8 +278,11 @@ TEST_F(MessageEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     testsupport::HeldProofStep held(clock, 1, 0);
     QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
     testsupport::WindowAction(*window, "Paste")->trigger();
-    held.waitUntilReached();
-    ASSERT_TRUE(testsupport::TurnUntil([&] { return body.toPlainText().contains(QStringLiteral("pasted0 ")); }));
+    ASSERT_TRUE(held.waitUntilReached());
+    // The paste's first step shown, or the paste gone on without it.
+    ASSERT_TRUE(testsupport::TurnUntil(
+        [&] { return body.toPlainText().contains(QStringLiteral("pasted0 ")) || !ProvenSteps::Filling(&body); }));
+    ASSERT_TRUE(ProvenSteps::Filling(&body));
     testsupport::TakeEveryRoadOverAPasteComingIn(*window, Pane(*window), {QStringLiteral("Save")});
     if (HasFatalFailure()) {
         return;
