@@ -65,7 +65,7 @@ TEST(WrittenPartsTest, AStepIsWrittenAsItsProofComesToIt)
         // The proof stands at the page's third step.
         HeldProofStep held(clock, 2, 0);
         reader.showPage(PageWrittenByParts(written));
-        held.waitUntilReached();
+        ASSERT_TRUE(held.waitUntilReached());
         EXPECT_EQ(written->load(), 3) << "parts written before the proof came to them";
     }
     ASSERT_TRUE(TurnUntil([&] { return !reader.pagePending(); }));
