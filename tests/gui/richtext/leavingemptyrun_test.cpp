@@ -38,12 +38,14 @@ using shownbody::WordsPart;
 
 // The empty block a run repeats, and where the run stands: `%1` for it,
 // after the word "lead" and before the word "next".
-constexpr struct
+struct EmptyRunKind
 {
     const char* name;
     const char* unit;
     const char* around;
-} EmptyRunKinds[] = {
+};
+
+constexpr EmptyRunKind EmptyRunKinds[] = {
     {"p", "<p></p>", "<p>lead</p>%1<p>next</p>"},
     {"div", "<div></div>", "<p>lead</p>%1<p>next</p>"},
     {"li", "<li></li>", "<ul><li>lead</li>%1<li>next</li></ul>"},
