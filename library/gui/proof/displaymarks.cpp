@@ -1372,6 +1372,7 @@ EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
         }
     }
     edges.beforeStart = NamesAlone(before);
+    edges.firstFormatless = start > 0 && start < first.position() + first.length() - 1 && !first.textList();
     // The seams of the first block after it that holds one, read back to
     // the blocks of the part: a list's over no block of that list.
     const QTextBlock last = document.findBlock(end);
@@ -1389,7 +1390,9 @@ EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
             }
             for (const QString& name : format.anchorNames()) {
                 for (const QString& seamName : seamNames) {
-                    if (!name.startsWith(seamName)) {
+                    // The mark of the block before a cut tells that block
+                    // alone, which the part does not hold.
+                    if (!name.startsWith(seamName) || SeamOf(QStringView(name).mid(seamName.size())).beforeCut) {
                         continue;
                     }
                     seamFound = true;

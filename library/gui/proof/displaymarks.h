@@ -300,10 +300,14 @@ private:
 // on the first words after its end whose blocks before the cut end in it
 // (a seam of a list where no block of the list stands between them, of a
 // block right after it). Formats holding those names alone, none for none.
+// A part begun past the page's start keeps no format of the block it
+// begins in, unless that block is a list item's, as the toolkit copies it:
+// `firstFormatless`, where no mark gives that block one.
 struct EdgeMarks
 {
     QTextCharFormat beforeStart;
     QTextCharFormat pastEnd;
+    bool firstFormatless = false;
 };
 // The edge marks of the part of `document` from `start` to `end`.
 EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end);
@@ -341,11 +345,19 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 //
 // A part of a page walks the marks of its edges too (EdgeMarks): those
 // before it in its first block holding words (`firstWords`, -1 for none) as
-// that block's, and the seams past its end as a block's after its last.
+// that block's, and the seams past its end as a block's after its last; the
+// block it begins in keeps no format where the part's copy keeps none
+// (EdgeMarks::firstFormatless).
 template <typename Road>
 void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges = EdgeMarks())
 {
     HeightsRead heights;
+    const int formatless = edges.firstFormatless ? firstWords : -1;
+    const auto give = [&road, formatless](int block, const QTextBlockFormat& format) {
+        if (block != formatless) {
+            road.give(block, format);
+        }
+    };
     for (int block = 0; block < road.blockCount(); ++block) {
         std::vector<std::pair<bool, QString>> marked = road.heightsIn(block);
         if (block == firstWords) {
@@ -354,19 +366,19 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
         }
         for (const auto& [seamMark, stored] : marked) {
             if (!seamMark) {
-                road.give(block, heights.given(road.format(block), stored));
+                give(block, heights.given(road.format(block), stored));
                 continue;
             }
             const Seam seam = SeamOf(stored);
             if (seam.beforeCut) {
-                road.give(block, heights.givenEdge(road.format(block), seam.before, false));
+                give(block, heights.givenEdge(road.format(block), seam.before, false));
                 continue;
             }
             if (seam.depth == 0) {
                 // The blocks on either side of the cut.
-                road.give(block, heights.givenEdge(road.format(block), seam.own, true));
+                give(block, heights.givenEdge(road.format(block), seam.own, true));
                 if (block > 0) {
-                    road.give(block - 1, heights.givenEdge(road.format(block - 1), seam.before, false));
+                    give(block - 1, heights.givenEdge(road.format(block - 1), seam.before, false));
                 }
                 continue;
             }
@@ -374,7 +386,7 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
             // inside that list's: the toolkit gives it the top margin of
             // its list too.
             if (road.listDepth(block) > seam.depth) {
-                road.give(block, heights.givenEdge(road.format(block), seam.first, true));
+                give(block, heights.givenEdge(road.format(block), seam.first, true));
             }
             // Where an item of the list follows the cut, the first one after
             // it, past items of lists inside it and blocks of the item the
@@ -386,7 +398,7 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
             for (int after = block; after < road.blockCount(); ++after) {
                 const int depth = road.listDepth(after);
                 if (depth == seam.depth) {
-                    road.give(after, heights.givenEdge(road.format(after), seam.own, true));
+                    give(after, heights.givenEdge(road.format(after), seam.own, true));
                     break;
                 }
                 if (depth >= 0 && depth < seam.depth) {
@@ -395,7 +407,7 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
             }
             for (int before = block - 1; before >= 0; --before) {
                 if (road.listDepth(before) == seam.depth) {
-                    road.give(before, heights.givenEdge(road.format(before), seam.before, false));
+                    give(before, heights.givenEdge(road.format(before), seam.before, false));
                     break;
                 }
             }
@@ -410,7 +422,7 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
         }
         for (int before = last; before >= 0; --before) {
             if (seam.depth == 0 || road.listDepth(before) == seam.depth) {
-                road.give(before, heights.givenEdge(road.format(before), seam.before, false));
+                give(before, heights.givenEdge(road.format(before), seam.before, false));
                 break;
             }
         }

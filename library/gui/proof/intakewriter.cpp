@@ -605,7 +605,8 @@ void BoundedWriter::closeTo(std::size_t size)
         if (numberWaits) {
             m_marker.clear();
             --m_open[m_open.size() - 2].nextNumber;
-        } else if (m_open.back().role == ElementKind::ListItem && !(m_marker.isEmpty() && endsWithEmptyBlocks())) {
+        } else if (m_open.back().role == ElementKind::ListItem
+                   && !(m_marker.isEmpty() && (endsWithEmptyBlocks() || nothingOfItemWritten()))) {
             writeMarker();
         }
         if (m_open.back().role == ElementKind::Cell && !m_tables.empty()) {

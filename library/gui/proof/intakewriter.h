@@ -353,6 +353,10 @@ private:
     // Whether the body written since the last cut ends with blocks that hold
     // nothing (and elements of blocks that hold nothing else).
     bool endsWithEmptyBlocks() const;
+    // Where a step's cut, or a list's split, falls after such blocks: marks
+    // the last of them as a block the next takes the place of
+    // (displaymarks::BeforeNext).
+    void markEmptyBeforeCut();
     // How the innermost item of `reopened` goes on past a cut where a block
     // begins: an item with nothing written yet is taken off with the blocks
     // begun in it (and given back, to begin after the cut in its list that

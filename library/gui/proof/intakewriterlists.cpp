@@ -112,6 +112,12 @@ void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
 
 void BoundedWriter::splitList()
 {
+    // After items that hold nothing, which the next item takes the place
+    // of as the toolkit reads the list whole: the last of them is marked,
+    // as at a step's cut.
+    if (endsWithEmptyBlocks()) {
+        markEmptyBeforeCut();
+    }
     const Open list = m_open.back();
     closeTo(m_open.size() - 1);
     const bool writesMarkers = list.numbering.numbered();

@@ -1,3 +1,4 @@
+#include "library/gui/proof/displaymarks.h"
 #include "library/gui/proof/intakeattributes.h"
 #include "library/gui/proof/intakebounds.h"
 #include "library/gui/proof/intakeelements.h"
@@ -46,16 +47,12 @@ qsizetype TagBefore(const QString& body, qsizetype end)
     return at > 0 && body.at(at - 1) == QLatin1Char('<') ? at - 1 : -1;
 }
 
-// The tags read back to find the empty blocks that end a step's body. A
-// longer run of them is cut as any blocks are: held back, it would grow the
-// step past its bounds, and each block after it would read it back again.
-constexpr int EmptyBlockTagsReadBack = 64;
-
 // Where the element that ends at `end` of `body` begins, when it is a
 // block's that holds only elements of blocks that hold nothing (as written:
-// a start tag, then its end tag); -1 where it holds more, or where reading
-// it back takes more than `tags` more tags (then below 0).
-qsizetype EmptyElementStart(const QString& body, qsizetype end, int& tags)
+// a start tag, then its end tag); -1 where it holds more. It reads back that
+// element alone: no step ends with more empty blocks than its bounds hold
+// (cutBeforeBlock), so it reads back a step's at most.
+qsizetype EmptyElementStart(const QString& body, qsizetype end)
 {
     // Of a block: an anchor that holds nothing is a mark's name, inline.
     const auto isBlock = [](QStringView name) {
@@ -65,9 +62,6 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end, int& tags)
                || role == ElementKind::Table || role == ElementKind::Section || role == ElementKind::Row
                || role == ElementKind::Cell;
     };
-    if (--tags < 0) {
-        return -1;
-    }
     const qsizetype endTag = TagBefore(body, end);
     if (endTag < 0 || body.at(endTag + 1) != QLatin1Char('/')) {
         return -1;
@@ -79,9 +73,6 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end, int& tags)
     qsizetype inner = endTag;
     while (true) {
         // Words before a tag inside it: it holds more.
-        if (--tags < 0) {
-            return -1;
-        }
         const qsizetype tag = TagBefore(body, inner);
         if (tag < 0) {
             return -1;
@@ -89,7 +80,7 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end, int& tags)
         const QStringView written = QStringView(body).mid(tag, inner - tag);
         if (written.startsWith(QLatin1String("</"))) {
             // An empty element inside it.
-            inner = EmptyElementStart(body, inner, tags);
+            inner = EmptyElementStart(body, inner);
             if (inner < 0) {
                 return -1;
             }
@@ -103,26 +94,43 @@ qsizetype EmptyElementStart(const QString& body, qsizetype end, int& tags)
     }
 }
 
-// Where the run of empty elements that ends `body` begins, none of them
-// before `from` (the body's size where none does); -1 where the run is
-// longer than the tags read back.
-qsizetype EmptyElementsStart(const QString& body, qsizetype from)
+// Where the innermost of the empty elements that end `body` begins to hold
+// what it holds: right after the last start tag.
+qsizetype InnermostEmptyAt(const QString& body)
 {
-    int tags = EmptyBlockTagsReadBack;
-    qsizetype start = body.size();
-    for (qsizetype before = EmptyElementStart(body, start, tags); before >= from;
-         before = EmptyElementStart(body, start, tags)) {
-        start = before;
+    qsizetype at = body.size();
+    for (qsizetype tag = TagBefore(body, at); tag >= 0 && body.at(tag + 1) == QLatin1Char('/');
+         tag = TagBefore(body, at)) {
+        at = tag;
     }
-    return tags < 0 ? -1 : start;
+    return at;
 }
 
 }  // namespace
 
 bool BoundedWriter::endsWithEmptyBlocks() const
 {
-    const qsizetype start = EmptyElementsStart(m_body, m_stepStart);
-    return start >= 0 && start < m_body.size();
+    // The last element alone tells: the run's length does not matter.
+    return EmptyElementStart(m_body, m_body.size()) >= m_stepStart;
+}
+
+void BoundedWriter::markEmptyBeforeCut()
+{
+    // In the last of them, which the page shows as a block of its own
+    // before the next step's first: the next block takes its place as the
+    // page leaves, as it takes the place of the empty blocks before.
+    // The mark of a list going on that waits for its item's words goes
+    // with it, on a character of its own, as before a rule (the toolkit
+    // would give its name alone to the mark's character).
+    const qsizetype at = InnermostEmptyAt(m_body);
+    const QString mark =
+        (m_itemMark.isEmpty() ? QString() : displaymarks::ListGoesOnBeforeTable()) + displaymarks::BeforeNext();
+    m_itemMark.clear();
+    m_body.insert(at, mark);
+    m_endedAt += m_endedAt >= at ? mark.size() : 0;
+    for (SeamWritten& seam : m_seamsWritten) {
+        seam.at += seam.at >= at ? mark.size() : 0;
+    }
 }
 
 bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
@@ -137,9 +145,17 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
     }
     // Read at once, the toolkit lets the block after empty blocks take
     // their place, which a block that ends a step keeps: no step ends
-    // with them.
-    if (endsWithEmptyBlocks()) {
+    // with them, however many, while it is within half its bounds again.
+    // Past them it ends, the last of them marked (edited, where nothing
+    // is marked, the editor shows that block as an empty line).
+    const bool pastBounds = m_blocks - m_blocksAtCut >= MaximumStepBlocks * 3 / 2
+                            || m_body.size() - m_stepStart >= MaximumStepCharacters * 3 / 2;
+    const bool emptyBefore = endsWithEmptyBlocks();
+    if (emptyBefore && !pastBounds) {
         return false;
+    }
+    if (emptyBefore && !editing()) {
+        markEmptyBeforeCut();
     }
     // The markup around goes on in the next step; the marker of an item
     // just begun stays with its content.

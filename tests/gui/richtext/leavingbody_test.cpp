@@ -976,17 +976,42 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         QTextDocument* page = shown.widget().document();
         shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
 
-        // From inside "lead" to inside "next", across the cut.
-        const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, "lead", "next");
-        const std::optional<std::pair<int, int>> shownWords = WordsPart(*page, "lead", "next");
-        ASSERT_TRUE(storedWords && shownWords);
-        QTextCursor storedPart(&stored);
-        storedPart.setPosition(storedWords->first);
-        storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
-        QTextCursor shownPart(page);
-        shownPart.setPosition(shownWords->first);
-        shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
-        shownbody::ExpectPartLeavesAsStored(shownPart, storedPart);
+        // From inside "lead" to inside "next", across the cut; in a
+        // definition list, every part from inside one word to inside a word
+        // after it too: begun or ended in the blocks on either side of the
+        // cut.
+        const bool definitions =
+            QLatin1String(HeldBlockPlaces[GetParam().place].html).startsWith(QLatin1String("<dl>"));
+        const std::vector<const char*> candidates =
+            definitions ? std::vector<const char*>{"lead", "told", "blockone", "blocktwo", "next"}
+                        : std::vector<const char*>{"lead", "next"};
+        std::vector<std::pair<qsizetype, const char*>> placed;
+        for (const char* word : candidates) {
+            const qsizetype at = html.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word))));
+            if (at >= 0) {
+                placed.emplace_back(at, word);
+            }
+        }
+        std::sort(placed.begin(), placed.end());
+        std::vector<const char*> words;
+        for (const auto& [at, word] : placed) {
+            words.push_back(word);
+        }
+        for (auto from = words.begin(); from != words.end(); ++from) {
+            for (auto to = std::next(from); to != words.end(); ++to) {
+                SCOPED_TRACE(std::string("part from ") + *from + " to " + *to);
+                const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, *from, *to);
+                const std::optional<std::pair<int, int>> shownWords = WordsPart(*page, *from, *to);
+                ASSERT_TRUE(storedWords && shownWords);
+                QTextCursor storedPart(&stored);
+                storedPart.setPosition(storedWords->first);
+                storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
+                QTextCursor shownPart(page);
+                shownPart.setPosition(shownWords->first);
+                shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
+                shownbody::ExpectPartLeavesAsStored(shownPart, storedPart);
+            }
+        }
     }
 }
 
