@@ -999,17 +999,7 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         }
         for (auto from = words.begin(); from != words.end(); ++from) {
             for (auto to = std::next(from); to != words.end(); ++to) {
-                SCOPED_TRACE(std::string("part from ") + *from + " to " + *to);
-                const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, *from, *to);
-                const std::optional<std::pair<int, int>> shownWords = WordsPart(*page, *from, *to);
-                ASSERT_TRUE(storedWords && shownWords);
-                QTextCursor storedPart(&stored);
-                storedPart.setPosition(storedWords->first);
-                storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
-                QTextCursor shownPart(page);
-                shownPart.setPosition(shownWords->first);
-                shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
-                shownbody::ExpectPartLeavesAsStored(shownPart, storedPart);
+                shownbody::ExpectWordsPartLeavesAsStored(*page, stored, *from, *to);
             }
         }
     }

@@ -34,7 +34,6 @@ using richtextintake::BoundedBody;
 using richtextintake::Purpose;
 using shownbody::ShownBody;
 using shownbody::Window;
-using shownbody::WordsPart;
 
 // The empty block a run repeats, and where the run stands: `%1` for it,
 // after the word "lead" and before the word "next".
@@ -132,17 +131,7 @@ TEST_P(LeavingEmptyRunTest, ARunOfEmptyBlocksAtAStepsCutLeavesAsStored)
         {"lead", "after"},
     };
     for (const auto& [from, to] : parts) {
-        SCOPED_TRACE("part from " + from + " to " + to);
-        const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, from.c_str(), to);
-        const std::optional<std::pair<int, int>> shownWords = WordsPart(*page, from.c_str(), to);
-        ASSERT_TRUE(storedWords && shownWords);
-        QTextCursor storedPart(&stored);
-        storedPart.setPosition(storedWords->first);
-        storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
-        QTextCursor shownPart(page);
-        shownPart.setPosition(shownWords->first);
-        shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
-        shownbody::ExpectPartLeavesAsStored(shownPart, storedPart);
+        shownbody::ExpectWordsPartLeavesAsStored(*page, stored, from.c_str(), to);
     }
 }
 

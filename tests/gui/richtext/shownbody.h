@@ -301,4 +301,22 @@ inline void ExpectPartLeavesAsStored(const QTextCursor& shownPart, const QTextCu
         << "part, the toolkit's copy: " << FirstDifference(storedPartFormats, partCopied);
 }
 
+// The part of `page` from inside the word `from` to inside the word `to`
+// leaves as the same part of `stored`, the stored body read whole
+// (WordsPart, ExpectPartLeavesAsStored).
+inline void ExpectWordsPartLeavesAsStored(QTextDocument& page, QTextDocument& stored, const char* from, const char* to)
+{
+    SCOPED_TRACE(std::string("part from ") + from + " to " + to);
+    const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, from, to);
+    const std::optional<std::pair<int, int>> shownWords = WordsPart(page, from, to);
+    ASSERT_TRUE(storedWords && shownWords);
+    QTextCursor storedPart(&stored);
+    storedPart.setPosition(storedWords->first);
+    storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
+    QTextCursor shownPart(&page);
+    shownPart.setPosition(shownWords->first);
+    shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
+    ExpectPartLeavesAsStored(shownPart, storedPart);
+}
+
 }  // namespace shownbody
