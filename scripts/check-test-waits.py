@@ -46,9 +46,7 @@ import clangsource  # noqa: E402
 ALLOWED = [
     ("tests/support/turnuntil.h", "testsupport::TurnUntil", "qWaitFor",
      "the wait itself: it turns the loop a second at a time for as long as it takes"),
-    ("tests/support/proofseams.h", "testsupport::HeldProofStep::waitUntilReached", "timed wait",
-     "turns the event loop between looks at the worker's step, a millisecond at a time, with no limit"),
-    ("tests/support/proofseams.h", "testsupport::HeldProofStep::waitUntilReachedWithoutTurning", "timed wait",
+    ("tests/support/proofseams.h", "testsupport::HeldProofStep::awaitStep", "timed wait",
      "looks at the worker's step and whether a proof still runs, a millisecond at a time, with no limit"),
     ("tests/support/scriptedresolver.h", "testsupport::ScriptedResolver::resolve", "timed wait",
      "the scripted lookup's own length, cut short by release(); it waits for no outcome"),

@@ -284,37 +284,11 @@ public:
     // as it was called (a window that proves at a turn has begun its proof
     // by then): a proof that ends, or never begins, without reaching the
     // step ends the wait as well. Whether the step was reached.
-    [[nodiscard]] bool waitUntilReached()
-    {
-        const TurnMark turned;
-        std::unique_lock<std::mutex> lock(m_gate->mutex);
-        while (!m_gate->changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_gate->reached; })) {
-            lock.unlock();
-            QCoreApplication::processEvents();
-            const bool ended = turned.passed() && PageProof::workersRunning() == 0;
-            lock.lock();
-            if (ended) {
-                return m_gate->reached;
-            }
-        }
-        return true;
-    }
+    [[nodiscard]] bool waitUntilReached() { return awaitStep(true); }
     // Waits until the worker stands at the step without turning the event
     // loop (the user's thread has not looked at the proof since it began),
     // or until no proof runs: whether the step was reached.
-    [[nodiscard]] bool waitUntilReachedWithoutTurning()
-    {
-        std::unique_lock<std::mutex> lock(m_gate->mutex);
-        while (!m_gate->changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_gate->reached; })) {
-            lock.unlock();
-            const bool ended = PageProof::workersRunning() == 0;
-            lock.lock();
-            if (ended) {
-                return m_gate->reached;
-            }
-        }
-        return true;
-    }
+    [[nodiscard]] bool waitUntilReachedWithoutTurning() { return awaitStep(false); }
     // The step waits, before it moves the clock, until open() (or release()):
     // it comes only once the test has seen what the steps before did.
     void holdUntilOpened()
@@ -336,6 +310,28 @@ public:
     }
 
 private:
+    // Looks at the worker's step a millisecond at a time, turning the event
+    // loop between looks where `turning`, until it stands at the step or no
+    // proof runs (once the loop has turned past the timers due, where it
+    // turns); whether it reached the step.
+    bool awaitStep(bool turning)
+    {
+        const TurnMark turned;
+        std::unique_lock<std::mutex> lock(m_gate->mutex);
+        while (!m_gate->changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_gate->reached; })) {
+            lock.unlock();
+            if (turning) {
+                QCoreApplication::processEvents();
+            }
+            const bool ended = (!turning || turned.passed()) && PageProof::workersRunning() == 0;
+            lock.lock();
+            if (ended) {
+                return m_gate->reached;
+            }
+        }
+        return true;
+    }
+
     // Marks the turn of the event loop that fires the timers due as it is
     // made: a timer of no interval started after theirs, which fires after
     // them.

@@ -357,6 +357,9 @@ private:
     // the last of them as a block the next takes the place of
     // (displaymarks::BeforeNext).
     void markEmptyBeforeCut();
+    // Writes `mark` at `at` of the body, before what was written there; the
+    // seams written after it move on with their words.
+    void insertMark(qsizetype at, const QString& mark);
     // How the innermost item of `reopened` goes on past a cut where a block
     // begins: an item with nothing written yet is taken off with the blocks
     // begun in it (and given back, to begin after the cut in its list that

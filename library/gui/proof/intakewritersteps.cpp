@@ -126,8 +126,13 @@ void BoundedWriter::markEmptyBeforeCut()
     const QString mark =
         (m_itemMark.isEmpty() ? QString() : displaymarks::ListGoesOnBeforeTable()) + displaymarks::BeforeNext();
     m_itemMark.clear();
-    m_body.insert(at, mark);
+    insertMark(at, mark);
     m_endedAt += m_endedAt >= at ? mark.size() : 0;
+}
+
+void BoundedWriter::insertMark(qsizetype at, const QString& mark)
+{
+    m_body.insert(at, mark);
     for (SeamWritten& seam : m_seamsWritten) {
         seam.at += seam.at >= at ? mark.size() : 0;
     }
@@ -243,11 +248,7 @@ void BoundedWriter::markEdgeBeforeCut(const QString& termBefore)
     if (!beforeTable && (m_wordsBlock != m_blocks || m_wordsAt < m_stepStart)) {
         return;
     }
-    const QString mark = displaymarks::EdgeBeforeCut(termBefore, beforeTable);
-    m_body.insert(at, mark);
-    for (SeamWritten& seam : m_seamsWritten) {
-        seam.at += seam.at >= at ? mark.size() : 0;
-    }
+    insertMark(at, displaymarks::EdgeBeforeCut(termBefore, beforeTable));
 }
 
 void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened,

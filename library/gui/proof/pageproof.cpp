@@ -414,9 +414,8 @@ QString ProgramStep(PageProof::Form form, const HtmlParts& page, const QString& 
 // that no installed font names costs the program that lays it out first a
 // try of every installed font, which is no step's cost, and a page shown to
 // be read shows it as its box. The tables are read once for the process, on
-// a thread of their own. Moves `next` past the step; false once the proof is
-// abandoned.
-static bool AwaitScriptsOfStep(PageProof::State& state, int& next)
+// a thread of their own. False once the proof is abandoned.
+static bool AwaitScriptsOfStep(PageProof::State& state, int next)
 {
     return ShapedScripts::AwaitVerdicts(state.page.stepContent(next), [&state] { return state.abandoned.load(); });
 }
@@ -429,8 +428,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
     const HtmlParts& page = state->page;
     // The first step's scripts are known before the program is taken (no
     // allowance counts meanwhile: `awaitingProgram`).
-    int first = 0;
-    if (!AwaitScriptsOfStep(*state, first)) {
+    if (!AwaitScriptsOfStep(*state, 0)) {
         return;
     }
     const std::shared_ptr<ProofProcess> program = ReadyProgram(*state);
@@ -449,8 +447,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
     while (!failed && next < page.count() && !state->abandoned) {
         const bool judged = next >= state->fromPart;
         // (The first step's first part was awaited before the program.)
-        int after = next;
-        if (next > 0 && !AwaitScriptsOfStep(*state, after)) {
+        if (next > 0 && !AwaitScriptsOfStep(*state, next)) {
             break;
         }
         if (judged) {
@@ -475,8 +472,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             do {
                 // A part after the first is awaited as it is taken: one that
                 // shows no character rarely holds a letter.
-                int after = next;
-                if (next > 0 && !AwaitScriptsOfStep(*state, after)) {
+                if (next > 0 && !AwaitScriptsOfStep(*state, next)) {
                     result.reset();
                     break;
                 }

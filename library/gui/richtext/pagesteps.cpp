@@ -517,12 +517,7 @@ bool PageSteps::showFirstStep()
     stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
-        keepPlainOfWhole();
-        m_whole = true;
-        end();
-        // The view may have changed its width while the steps came in.
-        widthChanged();
-        emit whole();
+        takenWhole();
     } else if (costsTooMuch()) {
         showPlainText(FirstStep::AtATurn);
     } else if (nextStepProven()) {
@@ -568,12 +563,7 @@ bool PageSteps::appendStep()
     stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
-        keepPlainOfWhole();
-        m_whole = true;
-        end();
-        // The view may have changed its width while the steps came in.
-        widthChanged();
-        emit whole();
+        takenWhole();
     } else if (costsTooMuch()) {
         showPlainText(FirstStep::AtATurn);
     }
@@ -663,6 +653,16 @@ bool PageSteps::turnWholePlain(bool unchecked)
     emit started();
     showPlainText(FirstStep::AtATurn, unchecked);
     return true;
+}
+
+void PageSteps::takenWhole()
+{
+    keepPlainOfWhole();
+    m_whole = true;
+    end();
+    // The view may have changed its width while the steps came in.
+    widthChanged();
+    emit whole();
 }
 
 void PageSteps::keepPlainOfWhole()

@@ -230,6 +230,9 @@ private:
     // the page now overflows the view, so that the bar stays where it is.
     void releaseScrollBar(bool evenIfShort);
     QString plainNotice() const;
+    // The page's last step is in: what is kept of it, the width proven
+    // again where the view's changed meanwhile, and the word that it is whole.
+    void takenWhole();
     // The page is shown whole and rich: keeps its plain text, for a paint
     // of it that runs over (showRestPlain).
     void keepPlainOfWhole();
