@@ -73,36 +73,10 @@ public:
         seams.mode = mode;
         seams.clock = [clock = m_clock] { return clock->now.load(); };
         seams.windowClock = [clock = m_clock] { return clock->readWindow(); };
-        seams.stepHook = [clock = m_clock](int step) {
-            ProofSeams::StepHook hook;
-            {
-                const std::lock_guard<std::mutex> lock(clock->mutex);
-                hook = clock->stepHook;
-            }
-            if (hook) {
-                hook(step);
-            }
-        };
-        seams.buildHook = [clock = m_clock] {
-            ProofSeams::BuildHook hook;
-            {
-                const std::lock_guard<std::mutex> lock(clock->mutex);
-                hook = clock->buildHook;
-            }
-            if (hook) {
-                hook();
-            }
-        };
-        seams.sentHook = [clock = m_clock](const ProofLayout& layout, const QString& step) {
-            ProofSeams::SentHook hook;
-            {
-                const std::lock_guard<std::mutex> lock(clock->mutex);
-                hook = clock->sentHook;
-            }
-            if (hook) {
-                hook(layout, step);
-            }
-        };
+        seams.stepHook = Forwarding(m_clock, &Shared::stepHook);
+        seams.buildHook = Forwarding(m_clock, &Shared::buildHook);
+        seams.sentHook = Forwarding(m_clock, &Shared::sentHook);
+        seams.bandHook = Forwarding(m_clock, &Shared::bandHook);
         seams.childProgram = program;
         seams.childArguments = arguments;
         return seams;
@@ -150,6 +124,14 @@ public:
         m_clock->sentHook = std::move(hook);
     }
 
+    // The hook called on the proof's worker each time its program tells
+    // that it painted a band of a step below the step's first.
+    void setBandHook(ProofSeams::BandHook hook)
+    {
+        const std::lock_guard<std::mutex> lock(m_clock->mutex);
+        m_clock->bandHook = std::move(hook);
+    }
+
     // `seams` with the program's processor clock standing still
     // (ProofChild::Faults::stillClock): its steps cost what the test's clock
     // says (a held step's time), for tests whose subject is not what a step
@@ -183,6 +165,7 @@ private:
         ProofSeams::StepHook stepHook;
         ProofSeams::BuildHook buildHook;
         ProofSeams::SentHook sentHook;
+        ProofSeams::BandHook bandHook;
 
         qint64 readWindow()
         {
@@ -200,6 +183,21 @@ private:
             return now + windowSpent;
         }
     };
+    // A hook that calls the one `member` of `clock` holds as it is called.
+    template <typename Hook>
+    static Hook Forwarding(const std::shared_ptr<Shared>& clock, Hook Shared::*member)
+    {
+        return [clock, member](auto&&... arguments) {
+            Hook hook;
+            {
+                const std::lock_guard<std::mutex> lock(clock->mutex);
+                hook = (*clock).*member;
+            }
+            if (hook) {
+                hook(arguments...);
+            }
+        };
+    }
     std::shared_ptr<Shared> m_clock;
 };
 

@@ -71,6 +71,7 @@ struct PageProof::State
     Clock windowClock;
     StepHook hook;
     SentHook sentHook;
+    BandHook bandHook;
     // The program that proves the page, and its arguments.
     QString program;
     QStringList arguments;
@@ -420,6 +421,44 @@ static bool AwaitScriptsOfStep(PageProof::State& state, int next)
     return ShapedScripts::AwaitVerdicts(state.page.stepContent(next), [&state] { return state.abandoned.load(); });
 }
 
+// The index PaintedBelow takes for a step that is not judged.
+constexpr int Unjudged = -1;
+
+// Reads what the program says of the bands of step `step` below its first,
+// which it paints once it has answered for the step: each is judged by its
+// own paint, as a scroll there pays it, and the wall's cap on a step counts
+// from the band before (a tall step of deep markup paints hundreds of them);
+// nothing is judged where the step is Unjudged. A band past the allowance
+// turns the page plain. True unless the program failed to tell (the proof
+// abandoned is no failure).
+static bool
+PaintedBelow(PageProof::State& state, const proofpipe::Channel& channel, const proofpipe::Result& result, int step)
+{
+    const proofpipe::Channel::Stop stop = [&state] { return state.abandoned.load(); };
+    const bool judged = step != Unjudged;
+    for (qint32 band = 0; band < result.bandsBelow && !state.costly; ++band) {
+        if (judged) {
+            state.stepBegan = state.now();
+        }
+        const std::optional<qint64> took = channel.painted(stop);
+        if (!took) {
+            state.stepBegan = -1;
+            return state.abandoned;
+        }
+        if (!judged) {
+            continue;
+        }
+        if (*took > PageProof::StepAllowance) {
+            state.turnPlain(PageProof::Why::StepProcessorTime);
+        }
+        if (state.bandHook) {
+            state.bandHook(step);
+        }
+    }
+    state.stepBegan = -1;
+    return true;
+}
+
 // The worker of a page proven apart: it hands the program the steps, one at
 // a time as the window takes them, and judges each by the processor time
 // the program says it took. The user's thread judges the wall time.
@@ -444,7 +483,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
     // A page proven again from a later part: the program lays the steps
     // before it out first, as the window has them, unjudged.
     int next = 0;
-    while (!failed && next < page.count() && !state->abandoned) {
+    while (!failed && next < page.count() && !state->abandoned && !state->costly) {
         const bool judged = next >= state->fromPart;
         // (The first step's first part was awaited before the program.)
         if (next > 0 && !AwaitScriptsOfStep(*state, next)) {
@@ -490,6 +529,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             break;
         }
         if (!judged) {
+            failed = !PaintedBelow(*state, channel, *result, Unjudged);
             continue;
         }
         if (state->sentHook) {
@@ -506,8 +546,23 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             state->overflowsView =
                 state->fromPart > 0 || next < page.count() || (viewHeight > 0 && result->height > viewHeight);
         }
-        state->progress = PageProof::State::Progress{state->progress.load().steps + 1, next};
+        // A step shows as its first band is proven, and its bands below are
+        // proven after it, while the window takes it in; but the page is
+        // whole once its last step shows, and its window ends the proof
+        // then: the bands below the last step are proven before it shows.
+        const int step = state->progress.load().steps;
+        const bool last = next >= page.count();
+        if (last) {
+            failed = !PaintedBelow(*state, channel, *result, step);
+            if (failed || state->costly) {
+                break;
+            }
+        }
+        state->progress = PageProof::State::Progress{step + 1, next};
         state->notify();
+        if (!last) {
+            failed = !PaintedBelow(*state, channel, *result, step);
+        }
     }
     // A program that ended at a step by its own processor timer: the step
     // ran past its allowance, and the page is too costly. One that crashed,
@@ -679,6 +734,7 @@ void PageProof::start(const Layout& layout)
     state.windowClock = m_seams.windowClock;
     state.hook = m_seams.stepHook;
     state.sentHook = m_seams.sentHook;
+    state.bandHook = m_seams.bandHook;
     state.buildHook = m_seams.buildHook;
     if (mode == Mode::Child) {
         state.program = m_seams.program();

@@ -148,6 +148,7 @@ public:
     using StepHook = ProofSeams::StepHook;
     using BuildHook = ProofSeams::BuildHook;
     using SentHook = ProofSeams::SentHook;
+    using BandHook = ProofSeams::BandHook;
     // Starts the program that proves the next page, where `seams` (the
     // client's, where none are given) have pages proven in one, unless it
     // runs already: the first page then waits for no start.

@@ -30,8 +30,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,7 +145,8 @@ public:
         setup.layout.setUp(m_document);
     }
 
-    // More of the first step, begun at `stepBegan` (the processor's time).
+    // More of the first step, begun at `stepBegan` (the processor's time):
+    // laid out, with its first band painted (paintBelow paints the rest).
     proofpipe::Result first(const QString& html, qint64 stepBegan)
     {
         m_first += html;
@@ -150,7 +154,7 @@ public:
         return laidOut(0, 0, stepBegan);
     }
 
-    // A further step, at the end of the page.
+    // A further step, at the end of the page: the same.
     proofpipe::Result step(const QString& html, qint64 stepBegan)
     {
         // The step joins the page's last block, from its last line on (the
@@ -168,15 +172,34 @@ public:
         return laidOut(joined, below, stepBegan);
     }
 
+    // Paints the bands of the last step below its first, one at a time,
+    // each within the step's allowance and all within the page's, and tells
+    // `painted` what each took; false once `painted` says so.
+    bool paintBelow(const std::function<bool(qint64)>& painted)
+    {
+        const std::vector<qreal> below = std::exchange(m_below, {});
+        for (const qreal top : below) {
+            if (!painted(paintTimed(top, PageProof::StepAllowance + StepOverrun))) {
+                return false;
+            }
+        }
+        EndAfterProcessorTime(0);
+        return true;
+    }
+
 private:
-    // Lays the page out, and paints every band that its blocks from block
-    // `from` on (below `below` in that block) reach, wherever they fall
-    // (ProofLayout::bandsOf): the window pays the paint of each view of them
-    // when the user scrolls there, not only of the first. A turn of the
-    // window lays the step out and paints one view, which lies inside one
-    // band, so the step costs its layout and its dearest band; the program
-    // ends itself at once when they pass the step's allowance, or when the
-    // page's bands, added up, pass the whole page's allowance.
+    // Lays the page out, and paints the first of the bands that its blocks
+    // from block `from` on (below `below` in that block) reach, wherever
+    // they fall (ProofLayout::bandsOf), keeping the rest for paintBelow: the
+    // window pays the paint of each view of them when the user scrolls
+    // there, not only of the first. A turn of the window lays the step out
+    // and paints the view at the step's top, and a scroll paints one view,
+    // which lies inside one band: the step costs its layout and its first
+    // band, and each band below costs its own paint. The answer comes once
+    // the window may show the step: a tall step of deep markup paints
+    // hundreds of bands. The program ends itself at once when a paint runs
+    // past the step's allowance, or when the page's bands, added up, pass
+    // the whole page's allowance.
     proofpipe::Result laidOut(int from, qreal below, qint64 stepBegan)
     {
         QAbstractTextDocumentLayout* layout = m_document.documentLayout();
@@ -185,25 +208,38 @@ private:
         result.empty = m_document.isEmpty();
         result.height = layout->documentSize().height();
         const qint64 laidOutAt = CpuMilliseconds();
-        const qint64 stepLeft = PageProof::StepAllowance + StepOverrun - (laidOutAt - stepBegan);
-        qint64 dearestBand = 0;
-        for (const qreal top : m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from), below)) {
-            const qint64 bandBegan = CpuMilliseconds();
-            const qint64 paintLeft = PageProof::WholeAllowance + StepOverrun - m_painted;
-            if (m_timing == Timing::Timed) {
-                EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, paintLeft)));
-            }
-            m_setup.layout.paintBand(m_document, m_band, top);
-            if (LineMilliseconds > 0) {
-                CountedMilliseconds +=
-                    LineMilliseconds * LinesIn(m_document, top, 2 * m_setup.layout.shownViewHeight());
-            }
-            const qint64 took = CpuMilliseconds() - bandBegan;
-            dearestBand = std::max(dearestBand, took);
-            m_painted += took;
+        m_below = m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from), below);
+        qint64 firstBand = 0;
+        if (!m_below.empty()) {
+            const qreal top = m_below.front();
+            m_below.erase(m_below.begin());
+            firstBand = paintTimed(top, PageProof::StepAllowance + StepOverrun - (laidOutAt - stepBegan));
         }
-        result.cpuMilliseconds = laidOutAt - stepBegan + dearestBand;
+        if (result.empty) {
+            m_below.clear();
+        }
+        result.bandsBelow = static_cast<qint32>(m_below.size());
+        result.cpuMilliseconds = laidOutAt - stepBegan + firstBand;
         return result;
+    }
+
+    // Paints the band from `top`, ending the program once it spends past
+    // `left` or the page's bands past the whole page's allowance (the timer
+    // left running); what it took.
+    qint64 paintTimed(qreal top, qint64 left)
+    {
+        const qint64 bandBegan = CpuMilliseconds();
+        const qint64 paintLeft = PageProof::WholeAllowance + StepOverrun - m_painted;
+        if (m_timing == Timing::Timed) {
+            EndAfterProcessorTime(std::max<qint64>(1, std::min(left, paintLeft)));
+        }
+        m_setup.layout.paintBand(m_document, m_band, top);
+        if (LineMilliseconds > 0) {
+            CountedMilliseconds += LineMilliseconds * LinesIn(m_document, top, 2 * m_setup.layout.shownViewHeight());
+        }
+        const qint64 took = CpuMilliseconds() - bandBegan;
+        m_painted += took;
+        return took;
     }
 
     proofpipe::Setup m_setup;
@@ -213,9 +249,10 @@ private:
     // What the bands are painted into, made once for the page: the window
     // paints into its own backing store, which it does not make anew.
     QImage m_band = m_setup.layout.bandImage();
+    // The bands of the last step below its first, not painted yet.
+    std::vector<qreal> m_below;
     // The processor time that painting the page's bands took so far: the
-    // proof judges a step by its dearest band, and the user waits for all
-    // of them.
+    // proof judges each band by itself, and the user waits for all of them.
     qint64 m_painted = 0;
 };
 
@@ -248,14 +285,18 @@ void WarmUp()
     const HtmlParts page = richtextintake::BoundedBody(QString::fromUtf8(WarmBody)).stepParts();
     ProvedPage warm(proofpipe::Setup{PageProof::Layout(), QStringList(), page.envelopeStart(), page.envelopeEnd()},
                     ProvedPage::Timing::Untimed);
+    const auto paintOn = [](qint64) { return true; };
     int next = 0;
     warm.first(page.stepContent(next), CpuMilliseconds());
+    warm.paintBelow(paintOn);
     while (next < page.count()) {
         warm.step(page.stepPage(next), CpuMilliseconds());
+        warm.paintBelow(paintOn);
     }
     int again = 0;
     while (again < page.count()) {
         warm.step(page.stepPage(again), CpuMilliseconds());
+        warm.paintBelow(paintOn);
     }
 }
 
@@ -428,6 +469,9 @@ int ProofChild::run(int in, int out, const Faults& faults)
             stepBegan = -1;
         }
         if (!writing.send(proofpipe::ResultFrame(result))) {
+            return 0;
+        }
+        if (!page.paintBelow([&writing](qint64 took) { return writing.send(proofpipe::PaintedFrame(took)); })) {
             return 0;
         }
     }

@@ -42,7 +42,7 @@ std::optional<Value> Fields(const QByteArray& fields, Read read)
 {
     QDataStream stream(fields);
     stream.setVersion(QDataStream::Qt_6_4);
-    Value value;
+    Value value{};
     read(stream, value);
     if (stream.status() != QDataStream::Ok || !stream.atEnd()) {
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<Value> Fields(const QByteArray& fields, Read read)
 
 bool KnownKind(quint8 kind)
 {
-    return kind >= static_cast<quint8>(Kind::Ready) && kind <= static_cast<quint8>(Kind::Result);
+    return kind >= static_cast<quint8>(Kind::Ready) && kind <= static_cast<quint8>(Kind::Painted);
 }
 
 }  // namespace
@@ -87,8 +87,14 @@ QByteArray StepFrame(const QString& html)
 
 QByteArray ResultFrame(const Result& result)
 {
-    return Frame(Kind::Result,
-                 [&result](QDataStream& stream) { stream << result.empty << result.cpuMilliseconds << result.height; });
+    return Frame(Kind::Result, [&result](QDataStream& stream) {
+        stream << result.empty << result.cpuMilliseconds << result.height << result.bandsBelow;
+    });
+}
+
+QByteArray PaintedFrame(qint64 cpuMilliseconds)
+{
+    return Frame(Kind::Painted, [cpuMilliseconds](QDataStream& stream) { stream << cpuMilliseconds; });
 }
 
 std::optional<Setup> ReadSetup(const QByteArray& fields)
@@ -119,8 +125,13 @@ std::optional<QString> ReadHtml(const QByteArray& fields)
 std::optional<Result> ReadResult(const QByteArray& fields)
 {
     return Fields<Result>(fields, [](QDataStream& stream, Result& result) {
-        stream >> result.empty >> result.cpuMilliseconds >> result.height;
+        stream >> result.empty >> result.cpuMilliseconds >> result.height >> result.bandsBelow;
     });
+}
+
+std::optional<qint64> ReadPainted(const QByteArray& fields)
+{
+    return Fields<qint64>(fields, [](QDataStream& stream, qint64& cpuMilliseconds) { stream >> cpuMilliseconds; });
 }
 
 Channel::Channel(int fd, quint32 maximumFrame)
@@ -205,6 +216,15 @@ std::optional<Result> Channel::answer(const QByteArray& frame, const Stop& stop)
         return std::nullopt;
     }
     return ReadResult(message->fields);
+}
+
+std::optional<qint64> Channel::painted(const Stop& stop) const
+{
+    const std::optional<Message> message = receive(stop);
+    if (!message || message->kind != Kind::Painted) {
+        return std::nullopt;
+    }
+    return ReadPainted(message->fields);
 }
 
 }  // namespace proofpipe

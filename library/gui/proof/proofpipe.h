@@ -14,7 +14,9 @@
 // each other through the socket between them. Each message is a frame: its
 // length in four bytes, big-endian, then its kind in one byte and its fields
 // in a QDataStream. The proof sends the page's layout, then its steps one at
-// a time; the program answers each step once it is laid out and painted.
+// a time; the program answers each step once it is laid out and its first
+// band is painted (ProofLayout::bandsOf), then paints its bands below one at
+// a time, telling the cost of each, before it reads the next step.
 namespace proofpipe {
 
 enum class Kind : quint8
@@ -29,7 +31,9 @@ enum class Kind : quint8
     // A further step, inserted at the end of the page (to it).
     Step = 4,
     // What a step cost (from it).
-    Result = 5
+    Result = 5,
+    // What one band of the step below its first cost to paint (from it).
+    Painted = 6
 };
 
 struct Setup
@@ -48,6 +52,9 @@ struct Result
     qint64 cpuMilliseconds = 0;
     // The height of the page with the step, laid out.
     qreal height = 0;
+    // The bands of the step below its first, whose paints are told after
+    // this (Kind::Painted), one message each.
+    qint32 bandsBelow = 0;
 };
 
 // The most bytes of one frame from the proof (a step of a bounded body with
@@ -62,6 +69,7 @@ QByteArray SetupFrame(const Setup& setup);
 QByteArray FirstFrame(const QString& html);
 QByteArray StepFrame(const QString& html);
 QByteArray ResultFrame(const Result& result);
+QByteArray PaintedFrame(qint64 cpuMilliseconds);
 
 // A frame read, whose kind is known; nothing from a frame that is garbled.
 struct Message
@@ -72,6 +80,7 @@ struct Message
 std::optional<Setup> ReadSetup(const QByteArray& fields);
 std::optional<QString> ReadHtml(const QByteArray& fields);
 std::optional<Result> ReadResult(const QByteArray& fields);
+std::optional<qint64> ReadPainted(const QByteArray& fields);
 
 // One end of the socket. `stop` is asked while a call waits (about every
 // 10 ms): once it says so, the call gives up. An end that is not blocking
@@ -91,6 +100,10 @@ public:
     // once the other end is gone, garbled or answers otherwise, or once
     // `stop` says so.
     std::optional<Result> answer(const QByteArray& frame, const Stop& stop = {}) const;
+    // The processor time that the program's next band below a step took to
+    // paint: nothing once the other end is gone, garbled or says otherwise,
+    // or once `stop` says so.
+    std::optional<qint64> painted(const Stop& stop = {}) const;
 
 private:
     bool read(char* into, qint64 bytes, const Stop& stop) const;

@@ -41,6 +41,10 @@ struct ProofSeams
     // cheap or not), with the layout the program lays it out in and the
     // step's page as the program takes it.
     using SentHook = std::function<void(const ProofLayout& layout, const QString& step)>;
+    // Called on the proof's worker each time the program tells that it
+    // painted a band of a step below the step's first (after the step is
+    // proven), with the step's index.
+    using BandHook = std::function<void(int step)>;
 
     Mode mode = Mode::Child;
     // The clock of the allowances (the wall's); the system's monotonic clock
@@ -53,6 +57,7 @@ struct ProofSeams
     StepHook stepHook;
     BuildHook buildHook;
     SentHook sentHook;
+    BandHook bandHook;
     // The program that proves pages, and its arguments (see
     // ProofChild::FaultsOf); the client's (ProofProgram) when empty.
     QString childProgram;

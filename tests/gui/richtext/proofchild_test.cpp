@@ -60,6 +60,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -374,6 +375,48 @@ TEST(ProofProgramTest, ProvesEachStepInThePageItJoins)
     const pid_t pid = program->pid();
     program->end();
     EXPECT_TRUE(Gone(pid));
+}
+
+// A page whose first step is many views tall (some 300 lines at a view of
+// 300 px), then a short one.
+HtmlParts PageOfATallFirstStep()
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(QStringLiteral("<p>line</p>").repeated(300));
+    page.appendBlockPart(QStringLiteral("<p>last</p>"));
+    page.setPlainText(QStringLiteral("line\n").repeated(300) + QStringLiteral("last"));
+    return page;
+}
+
+// The program answers for a step once it is laid out and its first band is
+// painted, and tells the paint of each band below it after that, one message
+// each, before it takes the next step.
+TEST(ProofProgramTest, AnswersAtAStepsFirstBandAndTellsEachBandBelow)
+{
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
+    ASSERT_NE(program, nullptr);
+    const proofpipe::Channel channel(program->fd(), proofpipe::MaximumFromProgram);
+    ASSERT_TRUE(channel.receive());
+    const HtmlParts page = PageOfATallFirstStep();
+    proofpipe::Setup setup;
+    setup.layout.viewHeight = 300;
+    setup.envelopeStart = page.envelopeStart();
+    setup.envelopeEnd = page.envelopeEnd();
+    ASSERT_TRUE(channel.send(proofpipe::SetupFrame(setup)));
+    int next = 0;
+    const std::optional<proofpipe::Result> first = channel.answer(proofpipe::FirstFrame(page.stepContent(next)));
+    ASSERT_TRUE(first);
+    // Every view of the step's height lies in one band, a view apart.
+    EXPECT_GE(first->bandsBelow, static_cast<int>(first->height / setup.layout.viewHeight) - 1);
+    for (int band = 0; band < first->bandsBelow; ++band) {
+        const std::optional<qint64> took = channel.painted();
+        ASSERT_TRUE(took) << "band " << band;
+        EXPECT_GE(*took, 0);
+    }
+    const std::optional<proofpipe::Result> last = channel.answer(proofpipe::StepFrame(page.stepPage(next)));
+    ASSERT_TRUE(last) << "a band told after its step's answer is taken for it";
+    EXPECT_GT(last->height, first->height);
 }
 
 // The soft limit `name` of process `pid`, as /proc tells it.
@@ -1041,6 +1084,56 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
         EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("Closing words")));
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
+}
+
+// A step many views tall shows once it is laid out and its first band is
+// painted; the program paints its bands below after it, and the wall's cap on
+// a step counts from the band told before: a program that paints on is never
+// taken for a silent one. A first step of deep markup 166 views tall read
+// "could not be checked" on a quiet machine when the program answered only
+// once it had painted every band, some 8 ms each.
+TEST_F(ProofChildTest, ATallStepShowsAtItsFirstBandAndIsHeardFromAtEachBelow)
+{
+    m_edit.resize(400, 300);
+    m_edit.show();
+    std::atomic<bool> shown{false};
+    std::atomic<bool> shownAtItsFirstBand{false};
+    std::atomic<int> heard{0};
+    // The looks of the test's thread, each after a turn of its event loop.
+    std::atomic<int> looks{0};
+    // Waits for `done` on the worker: on the window, which comes to it, or
+    // never (a bound far past any machine's).
+    const auto awaitWindow = [](const std::function<bool()>& done) {
+        for (int wait = 0; wait < 60'000 && !done(); ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    m_clock.setBandHook([&](int step) {
+        if (step != 0) {
+            return;
+        }
+        if (++heard == 1) {
+            shownAtItsFirstBand = awaitWindow([&] { return shown.load(); });
+        }
+        // Between two bands, the wall runs on by just under a step's cap,
+        // and the proof's watchdog looks at it (its timer is due within a
+        // few turns).
+        m_clock.advance(PageProof::StepAllowance * PageProof::ChildWallFactor - 1);
+        const int from = looks;
+        awaitWindow([&] { return looks >= from + 4; });
+    });
+    m_steps.show([] { return PageOfATallFirstStep(); });
+    ASSERT_TRUE(TurnUntil([&] {
+        ++looks;
+        shown = m_edit.toPlainText().startsWith(QStringLiteral("line"));
+        return !m_steps.pending();
+    }));
+    m_clock.setBandHook(nullptr);
+    EXPECT_TRUE(shownAtItsFirstBand) << "the step showed only once its bands below were painted";
+    EXPECT_GE(heard.load(), 2) << "too few bands below the first to pass the wall's cap";
+    EXPECT_FALSE(m_steps.showsPlain()) << PlainShowing::NoticeOf(m_edit.document()).toStdString();
+    EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
 }
 
 // A program that cannot be started shows the page plain, at once.
