@@ -192,11 +192,24 @@ protected:
 
     // Waits for the verdict on the page at the width it was proven at,
     // whichever it is: the page shown plain and whole, or laid out at
-    // another width.
+    // another width. A window that shows neither is waited for until no
+    // proof runs and some twenty more looks have passed, each after a turn
+    // of at least 10 ms: the proof's watchdog, due every 10 ms, has told
+    // the window by then, and a window that ignores the verdict fails the
+    // case's checks instead of holding the test until its time-out.
     static bool VerdictTold(const ShownPage& shown, qreal proven)
     {
-        return TurnUntil(
-            [&] { return shown.plain() ? !shown.pending() : shown.reader->document()->textWidth() != proven; });
+        int looksSinceProofsEnded = 0;
+        return TurnUntil([&] {
+            if (shown.plain()) {
+                return !shown.pending();
+            }
+            if (shown.reader->document()->textWidth() != proven) {
+                return true;
+            }
+            looksSinceProofsEnded = PageProof::workersRunning() == 0 ? looksSinceProofsEnded + 1 : 0;
+            return looksSinceProofsEnded > 20;
+        });
     }
 
     // The width `reader` lays a page out at once it takes its own.
