@@ -44,6 +44,16 @@ gives the cast and what it converts (a pointer or a reference to a kind is
 one too); a call to a function template that gives a number of a kind
 (qToUnderlying), or a kind of a number, is one where the call stands.
 
+Three more roads read a kind as its number with no cast where they stand: a
+union holding a kind (its other members read its bytes); a value holder
+(QVariant, std::any) that a kind is put into or taken out of (toInt() and
+its conversions read it); and a template of the tree made over a kind, whose
+body sees the kind as its parameter, where no cast names it. Each stands only
+in the file that reads the kind. A template of the tree is made over a kind
+where a kind is one of its template arguments (of the class of a member
+called), or, for a member function template, where its call takes or gives
+a kind (libclang tells no arguments of a member's specialization).
+
     scripts/check-mark-readers.py [source-dir] [build-dir]
 """
 
@@ -102,6 +112,10 @@ CASTS = ("CXX_STATIC_CAST_EXPR", "CSTYLE_CAST_EXPR", "CXX_FUNCTIONAL_CAST_EXPR",
 # own type (braces of a class hold its members).
 ONE_OPERAND = ("UNEXPOSED_EXPR", "INIT_LIST_EXPR")
 INDIRECTIONS = ("POINTER", "LVALUEREFERENCE", "RVALUEREFERENCE")
+# The holders that keep a value of any type and give it back as another.
+HOLDERS = ("QVariant", "std::any")
+HOLDER_CASTS = ("qvariant_cast", "std::any_cast")
+CALLABLES = ("FUNCTION_DECL", "CXX_METHOD", "CONSTRUCTOR", "CONVERSION_FUNCTION")
 # The numbers a kind is made of, or made into.
 NUMBERS = ("CHAR_U", "UCHAR", "CHAR16", "CHAR32", "USHORT", "UINT", "ULONG", "ULONGLONG", "UINT128", "CHAR_S",
            "SCHAR", "WCHAR", "SHORT", "INT", "LONG", "LONGLONG", "INT128", "FLOAT", "DOUBLE", "LONGDOUBLE")
@@ -185,6 +199,68 @@ def conversion_by_call(cursor):
     return None
 
 
+def kinds_in_signature(function):
+    """The enumerations of marks that the function takes or gives."""
+    type = function.type
+    if type is None or type.kind.name != "FUNCTIONPROTO":
+        return set()
+    kinds = {enumeration_of(argument) for argument in type.argument_types()}
+    kinds.add(enumeration_of(type.get_result()))
+    return kinds - {None}
+
+
+def in_tree(cursor, root):
+    """Whether the declaration stands in a file of the tree."""
+    file = cursor.location.file
+    return file is not None and relative_of(root, file.name).startswith(tuple(base + "/" for base in ROOTS))
+
+
+def template_arguments(of):
+    """The enumerations of marks among the template arguments of a
+    function's specialization (its cursor) or a class's (its type)."""
+    count = of.get_num_template_arguments()
+    return {enumeration_of(of.get_template_argument_type(index)) for index in range(max(count, 0))} - {None}
+
+
+def held_or_templated(cursor, root):
+    """What a call reads of a kind with no cast where it stands, as (the
+    enumeration, how), or None: a kind put into or taken out of a value
+    holder, or a template of the tree made over a kind."""
+    function = cursor.referenced
+    if function is None or function.kind.name not in CALLABLES:
+        return None
+    parent = function.semantic_parent
+    if (parent is not None and clangsource.qualified(parent) in HOLDERS) \
+            or (function.kind.name == "FUNCTION_DECL" and clangsource.qualified(function) in HOLDER_CASTS):
+        kinds = {enumeration_of(argument.type) for argument in cursor.get_arguments()}
+        kinds = (kinds | {enumeration_of(cursor.type)}) - {None}
+        return (min(kinds), f"keeps it in a value holder: {function.displayname}") if kinds else None
+    template = template_of(function)
+    if template is not None and in_tree(template, root):
+        kinds = template_arguments(function) if function.kind.name == "FUNCTION_DECL" else kinds_in_signature(function)
+        if kinds:
+            return (min(kinds), f"makes the template {clangsource.qualified(template)} over it")
+    of_class = template_of(parent) if parent is not None and parent.kind.name in ("STRUCT_DECL", "CLASS_DECL") \
+        else None
+    if of_class is not None and in_tree(of_class, root):
+        kinds = template_arguments(parent.type)
+        if kinds:
+            return (min(kinds), f"makes the template {clangsource.qualified(of_class)} over it")
+    return None
+
+
+def union_holds(cursor):
+    """The enumeration of marks that a member of the union is (or an array
+    of), or None."""
+    for child in cursor.get_children():
+        type = child.type.get_canonical()
+        while type.kind.name in ARRAYS:
+            type = type.element_type.get_canonical()
+        if child.kind.name == "FIELD_DECL" and enumeration_of(type):
+            return enumeration_of(type)
+    return None
+
+
 def reads_in(path, flags, judges):
     """Every read of a mark's kind or name, where no rule lets it, in the
     source and in the files of the tree it includes that it judges (those
@@ -232,16 +308,17 @@ def reads_in(path, flags, judges):
         elif kind in CASTS + ("CALL_EXPR",) and function != (MARKS, TABLE_OF):
             conversion = conversion_of(cursor) if kind in CASTS else conversion_by_call(cursor)
             if conversion:
-                location = cursor.location
-                where = (relative_of(root, location.file.name) if location.file else "", location.line,
-                         location.column)
-                found += judged_conversion(where, conversion)
+                found += judged_conversion(where_of(cursor, root), conversion)
+        if kind == "CALL_EXPR" and function != (MARKS, TABLE_OF):
+            held = held_or_templated(cursor, root)
+            if held:
+                found += judged_elsewhere(where_of(cursor, root), *held)
+        elif kind == "UNION_DECL" and union_holds(cursor):
+            found += judged_elsewhere(where_of(cursor, root), union_holds(cursor), "holds it in a union")
         if kind in REFERENCES:
             read = read_of(cursor, root)
             if read:
-                location = cursor.location
-                where = (relative_of(root, location.file.name) if location.file else "", location.line,
-                         location.column)
+                where = where_of(cursor, root)
                 if row is not None:
                     rows.setdefault(row, []).append((where, read))
                 else:
@@ -292,11 +369,23 @@ def judged_conversion(where, conversion):
     """A conversion to or from a kind outside the one file that reads the
     kind, which reads a kind by its number."""
     enumeration, source, target = conversion
+    return judged_elsewhere(where, enumeration, f"converts {source} to {target}")
+
+
+def where_of(cursor, root):
+    """Where the cursor stands, as (relative path, line, column)."""
+    location = cursor.location
+    return (relative_of(root, location.file.name) if location.file else "", location.line, location.column)
+
+
+def judged_elsewhere(where, enumeration, how):
+    """A read of a kind by its number (`how`) outside the one file that
+    reads the kind."""
     readers = sorted({row[3] for row in KINDS if NAMESPACE + "::" + row[0] == enumeration})
     if where[0] in readers:
         return []
-    return [(*where, f"reads the kind of a display mark by its number (converts {source} to {target}): ask "
-                     f"{', '.join(readers)}, which gives it back on every road that leaves a page")]
+    return [(*where, f"reads the kind of a display mark by its number ({how}): ask {', '.join(readers)}, "
+                     "which gives it back on every road that leaves a page")]
 
 
 def judged_row(reads):

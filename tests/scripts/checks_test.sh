@@ -957,6 +957,30 @@ wanted check-mark-readers && mark_readers+=(
     "pass product/client/view/messages/a.cpp|${marks_head}displaymarks::JoinMark A(const displaymarks::RunMark& m) { return static_cast<displaymarks::JoinMark>(m.join); }"
     "pass library/gui/richtext/selectionsnapshot.cpp|${marks_head}int A(double d) { return static_cast<int>(d) + int{2}; }"
     "pass library/gui/richtext/selectionsnapshot.cpp|${marks_head}displaymarks::RunMark A() { return displaymarks::RunMark{displaymarks::JoinMark::None}; }"
+    # A kind read by its bytes or its number with no cast where it stands:
+    # copied into a number, held in a union, kept in a value holder, or seen
+    # as the parameter of a template of the tree.
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <cstring>${nl}int A(const displaymarks::RunMark& m) { int n = 0; std::memcpy(&n, &m.join, sizeof n); return n; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <cstring>${nl}displaymarks::JoinMark A(int n) { displaymarks::JoinMark k; memcpy(&k, &n, sizeof k); return k; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}union Bytes { displaymarks::JoinMark kind; int number; };${nl}int A(const displaymarks::RunMark& m) { Bytes b{m.join}; return b.number; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}struct Held { union { displaymarks::ItemMark kinds[2]; short numbers[2]; }; };${nl}int A(const Held& h) { return h.numbers[0]; }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <QVariant>${nl}int A(const displaymarks::RunMark& m) { return QVariant::fromValue(m.join).toInt(); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <QVariant>${nl}displaymarks::JoinMark A(const QVariant& v) { return v.value<displaymarks::JoinMark>(); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <QVariant>${nl}displaymarks::ItemMark A(const QVariant& v) { return qvariant_cast<displaymarks::ItemMark>(v); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <any>${nl}std::any A(const displaymarks::RunMark& m) { return std::any(m.item); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> struct Of { static int number(T t) { return static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Of<displaymarks::JoinMark>::number(m.join); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> struct Held { T t; int number() const { return static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Held<displaymarks::ItemMark>{m.item}.number(); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}struct Of { template <typename T> static int number(T t) { return static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Of::number(m.join); }"
+    "fail library/gui/richtext/kinds.h|${marks_head}template <typename T> int Number(int n) { return n + static_cast<int>(T{}); }|product/client/view/messages/a.cpp|#include \"library/gui/richtext/kinds.h\"${nl}int A() { return Number<displaymarks::JoinMark>(1); }"
+    # What reads no kind: a mark copied whole, a union or a holder of other
+    # types, a template of the tree over a mark, one outside the tree over a
+    # kind, and each in the file that reads the kind.
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <cstring>${nl}displaymarks::RunMark A(const displaymarks::RunMark& m) { displaymarks::RunMark c; std::memcpy(&c, &m, sizeof c); return c; }"
+    "pass product/client/view/messages/a.cpp|${marks_head}union Bytes { float f; int number; };${nl}int A(float f) { Bytes b{f}; return b.number; }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <QVariant>${nl}namespace layout { enum class JoinMark { Table }; }${nl}int A() { return QVariant::fromValue(layout::JoinMark::Table).toInt(); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}template <typename T> struct Box { T t; T get() const { return t; } };${nl}displaymarks::RunMark A(const Box<displaymarks::RunMark>& b) { return b.get(); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}bool A(const std::vector<displaymarks::JoinMark>& l) { return !l.empty() && l.back() == l.front(); }"
+    "pass library/gui/proof/markjoins.h|${marks_head}#include <QVariant>${nl}namespace markjoins {${nl}template <typename T> struct Of { static int number(T t) { return static_cast<int>(t); } };${nl}union Bytes { displaymarks::JoinMark kind; int number; };${nl}inline int A(const displaymarks::RunMark& m) { return Of<displaymarks::JoinMark>::number(m.join) + QVariant::fromValue(m.item).toInt(); }${nl}}"
 )
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}
