@@ -104,6 +104,10 @@ struct PageProof::State
         int parts = 0;
     };
     std::atomic<Progress> progress{Progress{}};
+    // The bands below the page's last step are still to be proven: the
+    // step shows at its first band, and the page is proven whole once they
+    // are.
+    std::atomic<bool> belowPending{false};
     static_assert(std::atomic<Progress>::is_always_lock_free);
     // The first step, once proven, is taller than the view or followed by
     // others.
@@ -181,7 +185,7 @@ struct PageProof::State
     bool provable() const { return page.count() > 0 && page.costly().isEmpty(); }
     // Whether every step of the built page is proven (none, of an empty one).
     bool provenWhole() const { return provenWhole(progress); }
-    bool provenWhole(const Progress& read) const { return built && read.parts == page.count(); }
+    bool provenWhole(const Progress& read) const { return built && read.parts == page.count() && !belowPending; }
     bool ended() const { return abandoned || costly || (built && !provable()) || provenWhole(); }
     void notify()
     {
@@ -547,21 +551,18 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
                 state->fromPart > 0 || next < page.count() || (viewHeight > 0 && result->height > viewHeight);
         }
         // A step shows as its first band is proven, and its bands below are
-        // proven after it, while the window takes it in; but the page is
-        // whole once its last step shows, and its window ends the proof
-        // then: the bands below the last step are proven before it shows.
+        // proven after it, while the window takes it in; the page is proven
+        // whole once the bands of its last step are.
         const int step = state->progress.load().steps;
-        const bool last = next >= page.count();
-        if (last) {
-            failed = !PaintedBelow(*state, channel, *result, step);
-            if (failed || state->costly) {
-                break;
-            }
+        if (next >= page.count()) {
+            state->belowPending = true;
         }
         state->progress = PageProof::State::Progress{step + 1, next};
         state->notify();
-        if (!last) {
-            failed = !PaintedBelow(*state, channel, *result, step);
+        failed = !PaintedBelow(*state, channel, *result, step);
+        if (!failed && !state->costly && !state->abandoned) {
+            state->belowPending = false;
+            state->notify();
         }
     }
     // A program that ended at a step by its own processor timer: the step
@@ -810,6 +811,7 @@ bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
     m_layout = layout;
     m_stepsBefore = stepsShown;
     m_reported = 0;
+    m_wholeReported = false;
     m_costlyReported = false;
     m_uncheckedTold = false;
     start(layout);
@@ -1002,13 +1004,16 @@ void PageProof::watch()
         }
         return;
     }
-    // The look that ends the watch tells every step it read.
+    // The look that ends the watch tells every step it read, and that the
+    // page is whole (the bands below its last step come after the step).
     const State::Progress progress = state.progress;
-    if (state.provenWhole(progress)) {
+    const bool provenWhole = state.provenWhole(progress);
+    if (provenWhole) {
         m_watchdog.stop();
     }
-    if (progress.steps > m_reported) {
+    if (progress.steps > m_reported || (provenWhole && !m_wholeReported)) {
         m_reported = progress.steps;
+        m_wholeReported = provenWhole;
         emit stepsProven();
     }
 }

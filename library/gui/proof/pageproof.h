@@ -315,7 +315,8 @@ public:
     int provenSteps() const;
     // The parts of the page that the steps proven so far hold.
     int provenParts() const;
-    // Whether every step is proven.
+    // Whether every step is proven, with the bands below the last one (the
+    // last step is proven, and may show, before them).
     bool whole() const;
     // Whether the page is taller than the view of Layout::viewHeight: its
     // first step is, laid out, or steps follow it (or come before it).
@@ -344,7 +345,7 @@ public:
 signals:
     // The page is built (never emitted for a page handed over whole).
     void pageBuilt();
-    // More steps are proven.
+    // More steps are proven, or the page is proven whole.
     void stepsProven();
     // The page is too costly; the proof was abandoned.
     void foundTooCostly();
@@ -381,6 +382,7 @@ private:
     // The steps before the part the proof began from.
     int m_stepsBefore = 0;
     int m_reported = 0;
+    bool m_wholeReported = false;
     bool m_builtReported = false;
     bool m_costlyReported = false;
     bool m_uncheckedTold = false;

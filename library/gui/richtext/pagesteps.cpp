@@ -246,6 +246,7 @@ void PageSteps::startDeferred()
 void PageSteps::begin()
 {
     end();
+    m_bandsProof.reset();
     m_plain.reset();
     m_stepStarts.clear();
     m_next = 0;
@@ -602,6 +603,7 @@ void PageSteps::showPlainText(FirstStep first, bool unchecked)
     m_wholePage = HtmlParts();
     dropWidthProof();
     dropProof();
+    m_bandsProof.reset();
     stopTurns();
     // The plain text shows in the document's own font, whose fall-back fonts
     // are what its steps are cut for.
@@ -659,10 +661,26 @@ void PageSteps::takenWhole()
 {
     keepPlainOfWhole();
     m_whole = true;
+    // The last step showed at its first band: its proof goes on with the
+    // bands below it.
+    if (proof() && !proof()->whole() && !proof()->tooCostly()) {
+        m_bandsProof = takeProof();
+        connect(m_bandsProof.get(), &PageProof::foundTooCostly, this, &PageSteps::bandsJudged);
+    }
     end();
     // The view may have changed its width while the steps came in.
     widthChanged();
     emit whole();
+}
+
+void PageSteps::bandsJudged()
+{
+    if (!m_bandsProof || !m_bandsProof->tooCostly()) {
+        return;
+    }
+    const bool unchecked = m_bandsProof->unchecked();
+    m_bandsProof.reset();
+    turnWholePlain(unchecked);
 }
 
 void PageSteps::keepPlainOfWhole()

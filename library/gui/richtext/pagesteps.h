@@ -258,6 +258,11 @@ private:
     // cheap, or turns the page plain.
     void widthJudged();
     void dropWidthProof();
+    bool keepsProofOfBands() const override { return true; }
+    // The proof of the bands below the page's last step, which go on after
+    // the page stands whole, has told: a band too costly turns the page
+    // plain.
+    void bandsJudged();
     void end();
 
     QTextEdit* m_edit = nullptr;
@@ -289,6 +294,9 @@ private:
     // view changed (m_widthTimer), for m_provingWidth.
     QPointer<QTextEdit> m_widthHeld;
     std::unique_ptr<PageProof> m_widthProof;
+    // The proof of the page shown whole, while it proves the bands below
+    // its last step.
+    std::unique_ptr<PageProof> m_bandsProof;
     qreal m_provingWidth = 0;
     QBasicTimer m_widthTimer;
     // Where each step appended after the first began: the document is

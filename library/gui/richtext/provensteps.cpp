@@ -96,6 +96,15 @@ void ProvenSteps::dropProof()
     m_building = false;
 }
 
+std::unique_ptr<PageProof> ProvenSteps::takeProof()
+{
+    if (m_proof) {
+        m_proof->disconnect(this);
+    }
+    m_building = false;
+    return std::move(m_proof);
+}
+
 void ProvenSteps::built()
 {
     if (!m_building) {
@@ -128,6 +137,11 @@ bool ProvenSteps::awaitVerdict()
 bool ProvenSteps::nextStepProven() const
 {
     if (!m_proof || m_building) {
+        return false;
+    }
+    // The steps of a page proven to its end wait for the bands below its
+    // last step where the proof ends as the steps do.
+    if (!keepsProofOfBands() && m_proof->provenParts() == m_proof->page().count() && !m_proof->whole()) {
         return false;
     }
     return m_form == PageProof::Form::Plain ? m_proof->provenParts() > m_next : m_proof->provenSteps() > m_stepsTaken;

@@ -111,6 +111,14 @@ protected:
     // Hears the proof's steps and its verdict.
     void watchProof();
     void dropProof();
+    // The proof, taken from the steps, which no longer hear it: the page
+    // stands whole, and its proof goes on with the bands below its last
+    // step (keepsProofOfBands).
+    std::unique_ptr<PageProof> takeProof();
+    // Whether the front end takes its last step as soon as it is proven,
+    // keeping the proof for the bands below it (takeProof), or only once
+    // those are proven too.
+    virtual bool keepsProofOfBands() const { return false; }
     PageProof* proof() const { return m_proof.get(); }
     // Waits for the proof to build the page, and takes it.
     void awaitBuilt();

@@ -378,14 +378,20 @@ TEST(ProofProgramTest, ProvesEachStepInThePageItJoins)
 }
 
 // A page whose first step is many views tall (some 300 lines at a view of
-// 300 px), then a short one.
-HtmlParts PageOfATallFirstStep()
+// 300 px) below `head` (of one line), then a short one, or (`alone`) whose
+// one step ends with that short one.
+HtmlParts PageOfATallFirstStep(bool alone = false, const QString& head = QString())
 {
     HtmlParts page;
     page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
-    page.appendPart(QStringLiteral("<p>line</p>").repeated(300));
-    page.appendBlockPart(QStringLiteral("<p>last</p>"));
-    page.setPlainText(QStringLiteral("line\n").repeated(300) + QStringLiteral("last"));
+    const QString lines = head + QStringLiteral("<p>line</p>").repeated(300);
+    if (alone) {
+        page.appendPart(lines + QStringLiteral("<p>last</p>"));
+    } else {
+        page.appendPart(lines);
+        page.appendBlockPart(QStringLiteral("<p>last</p>"));
+    }
+    page.setPlainText(QStringLiteral("line\n").repeated(head.isEmpty() ? 300 : 301) + QStringLiteral("last"));
     return page;
 }
 
@@ -1091,49 +1097,84 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
 // a step counts from the band told before: a program that paints on is never
 // taken for a silent one. A first step of deep markup 166 views tall read
 // "could not be checked" on a quiet machine when the program answered only
-// once it had painted every band, some 8 ms each.
+// once it had painted every band, some 8 ms each. So does a page's last step,
+// whose bands below are proven while the page stands whole (a body in one
+// step waited for all of them, 10 s, and read "could not be checked"); a band
+// of it too costly turns the page plain after it showed.
 TEST_F(ProofChildTest, ATallStepShowsAtItsFirstBandAndIsHeardFromAtEachBelow)
 {
+    struct Case
+    {
+        const char* name;
+        bool alone;
+        // Each line a band paints costs the program this many milliseconds
+        // of its processor's clock (0: it stands still).
+        int lineMilliseconds;
+        bool plain;
+    };
+    // A view of 300 px, about 17 lines; the band of the too costly case
+    // that shows first holds its head alone, one line above 700 px of
+    // margin.
+    const Case cases[] = {
+        {"a tall first step, then a short one", false, 0, false},
+        {"a tall step alone, the page's last", true, 0, false},
+        {"a band below the last step too costly", true, 10, true},
+    };
     m_edit.resize(400, 300);
     m_edit.show();
-    std::atomic<bool> shown{false};
-    std::atomic<bool> shownAtItsFirstBand{false};
-    std::atomic<int> heard{0};
-    // The looks of the test's thread, each after a turn of its event loop.
-    std::atomic<int> looks{0};
-    // Waits for `done` on the worker: on the window, which comes to it, or
-    // never (a bound far past any machine's).
-    const auto awaitWindow = [](const std::function<bool()>& done) {
-        for (int wait = 0; wait < 60'000 && !done(); ++wait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString head =
+            c.lineMilliseconds > 0 ? QStringLiteral("<p style=\"margin-bottom: 700px\">line</p>") : QString();
+        proveBy(ProofProgram(), c.lineMilliseconds > 0
+                                    ? QStringList{QStringLiteral("--processor-clock=lines:%1").arg(c.lineMilliseconds)}
+                                    : QStringList());
+        std::atomic<bool> shown{false};
+        std::atomic<bool> shownAtItsFirstBand{false};
+        std::atomic<int> heard{0};
+        // The looks of the test's thread, each after a turn of its event loop.
+        std::atomic<int> looks{0};
+        // Waits for `done` on the worker: on the window, which comes to it,
+        // or never (a bound far past any machine's).
+        const auto awaitWindow = [](const std::function<bool()>& done) {
+            for (int wait = 0; wait < 60'000 && !done(); ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        };
+        m_clock.setBandHook([&](int step) {
+            if (step != 0) {
+                return;
+            }
+            if (++heard == 1) {
+                shownAtItsFirstBand = awaitWindow([&] { return shown.load(); });
+            }
+            // Between two bands, the wall runs on by just under a step's
+            // cap, and the proof's watchdog looks at it (its timer is due
+            // within a few turns).
+            m_clock.advance(PageProof::StepAllowance * PageProof::ChildWallFactor - 1);
+            const int from = looks;
+            awaitWindow([&] { return looks >= from + 4; });
+        });
+        m_steps.show([alone = c.alone, head] { return PageOfATallFirstStep(alone, head); });
+        // Until no proof runs: a page's last step stands whole before its
+        // bands below are proven.
+        ASSERT_TRUE(TurnUntil([&] {
+            ++looks;
+            if (!shown && m_edit.toPlainText().startsWith(QStringLiteral("line"))) {
+                shown = !m_steps.showsPlain();
+            }
+            return !m_steps.pending() && PageProof::workersRunning() == 0;
+        }));
+        m_clock.setBandHook(nullptr);
+        EXPECT_TRUE(shownAtItsFirstBand) << "the step showed only once its bands below were painted";
+        EXPECT_GE(heard.load(), 2) << "too few bands below the first to pass the wall's cap";
+        EXPECT_EQ(m_steps.showsPlain(), c.plain) << PlainShowing::NoticeOf(m_edit.document()).toStdString();
+        if (c.plain) {
+            EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), TooCostlyLine());
         }
-        return done();
-    };
-    m_clock.setBandHook([&](int step) {
-        if (step != 0) {
-            return;
-        }
-        if (++heard == 1) {
-            shownAtItsFirstBand = awaitWindow([&] { return shown.load(); });
-        }
-        // Between two bands, the wall runs on by just under a step's cap,
-        // and the proof's watchdog looks at it (its timer is due within a
-        // few turns).
-        m_clock.advance(PageProof::StepAllowance * PageProof::ChildWallFactor - 1);
-        const int from = looks;
-        awaitWindow([&] { return looks >= from + 4; });
-    });
-    m_steps.show([] { return PageOfATallFirstStep(); });
-    ASSERT_TRUE(TurnUntil([&] {
-        ++looks;
-        shown = m_edit.toPlainText().startsWith(QStringLiteral("line"));
-        return !m_steps.pending();
-    }));
-    m_clock.setBandHook(nullptr);
-    EXPECT_TRUE(shownAtItsFirstBand) << "the step showed only once its bands below were painted";
-    EXPECT_GE(heard.load(), 2) << "too few bands below the first to pass the wall's cap";
-    EXPECT_FALSE(m_steps.showsPlain()) << PlainShowing::NoticeOf(m_edit.document()).toStdString();
-    EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
+        EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
+    }
 }
 
 // A program that cannot be started shows the page plain, at once.
