@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -511,8 +512,9 @@ int FirstBlockWithWords(const QTextDocument& document)
 // apart and lists them there instead. The items of a list are read from the blocks, not from the list:
 // a document may be one whose lists do not keep them (a long list joined
 // costs the square of its items where they do).
-void JoinLists(QTextDocument& document, KeptListJoins* kept, const QTextCharFormat& beforeStart)
+void JoinLists(QTextDocument& document, KeptListJoins* kept, const EdgeMarks& edges)
 {
+    const QTextCharFormat& beforeStart = edges.beforeStart;
     const int firstWords = FirstBlockWithWords(document);
     std::vector<QTextList*> lists;
     QHash<const QTextList*, int> numbers;
@@ -549,6 +551,12 @@ void JoinLists(QTextDocument& document, KeptListJoins* kept, const QTextCharForm
         for (const QTextBlock& item : items[static_cast<std::size_t>(join.list)]) {
             into->add(item);
         }
+    }
+    if (const QTextList* first = document.findBlockByNumber(firstWords).textList(); first && edges.firstListStyle) {
+        QTextList* root = lists[static_cast<std::size_t>(walk.rootOf(numbers.value(first)))];
+        QTextListFormat format = root->format();
+        format.setStyle(*edges.firstListStyle);
+        root->setFormat(format);
     }
     for (int list = 0; list < walk.lists(); ++list) {
         const QString keyword = walk.keywordOf(list);
@@ -1348,6 +1356,160 @@ QTextCharFormat NamesAlone(const QStringList& names)
     return format;
 }
 
+// The names of the seams on the characters of `block` (of a list or of a
+// block), and what each holds; none of a mark of the block before a cut,
+// which tells that block alone.
+std::vector<std::pair<QString, Seam>> SeamNamesOn(const QTextBlock& block)
+{
+    static const QString seamNames[] = {Prefix + OnName + SeamMarkName, Prefix + SeamMarkName};
+    std::vector<std::pair<QString, Seam>> seams;
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (!format.isAnchor()) {
+            continue;
+        }
+        for (const QString& name : format.anchorNames()) {
+            for (const QString& seamName : seamNames) {
+                if (!name.startsWith(seamName)) {
+                    continue;
+                }
+                const Seam seam = SeamOf(QStringView(name).mid(seamName.size()));
+                if (!seam.beforeCut) {
+                    seams.emplace_back(name, seam);
+                }
+            }
+        }
+    }
+    return seams;
+}
+
+// The seams of lists on the blocks before `first` whose first item after
+// the cut stands at `first` or after it: where no block from the seam's on
+// stands in its list or a shallower one. In the page's order.
+QStringList ListSeamsBefore(const QTextBlock& first)
+{
+    QStringList names;
+    int shallowest = std::numeric_limits<int>::max();
+    // A cut falls within a step's blocks of the part's start; no seam of a
+    // list stands outside a list of depth 1.
+    QTextBlock block = first.previous();
+    for (int read = 0; block.isValid() && read < 512 && shallowest > 1; block = block.previous(), ++read) {
+        if (const QTextList* list = block.textList()) {
+            shallowest = std::min(shallowest, list->format().indent());
+        }
+        const std::vector<std::pair<QString, Seam>> seams = SeamNamesOn(block);
+        // From the last: the names are gathered back to front.
+        for (auto it = seams.rbegin(); it != seams.rend(); ++it) {
+            const Seam& seam = it->second;
+            if (seam.depth > 0 && seam.goesOn && seam.depth < shallowest) {
+                names.prepend(it->first);
+            }
+        }
+    }
+    return names;
+}
+
+// The cell of a table that `block` stands in, the frame of the walk that
+// joins the lists (the page's own frames are one): none outside a table.
+std::pair<const QTextTable*, int> TableCellOfBlock(const QTextBlock& block)
+{
+    const QTextTable* table = QTextCursor(block).currentTable();
+    if (!table) {
+        return {nullptr, -1};
+    }
+    const QTextTableCell cell = table->cellAt(block.position());
+    return {table, cell.row() * table->columns() + cell.column()};
+}
+
+// The first item of `list` up to position `upTo` whose first character
+// carries the mark of an item, which settles the list (ListJoinWalk), and
+// what that mark tells; none where none does.
+std::optional<std::pair<QTextBlock, markjoins::ListItem>> SettlingItemOf(const QTextList& list, int upTo)
+{
+    for (int item = 0; item < list.count(); ++item) {
+        const QTextBlock block = list.item(item);
+        if (block.position() > upTo) {
+            break;
+        }
+        const QTextBlock::iterator first = block.begin();
+        if (first.atEnd()) {
+            continue;
+        }
+        const markjoins::ListItem mark = markjoins::ListItemOf(MarkOfRun(first.fragment().charFormat()));
+        if (mark.marked) {
+            return std::pair(block, mark);
+        }
+    }
+    return std::nullopt;
+}
+
+// The list of the item before `item` of `list` in its cell at its indent,
+// over the items of deeper lists, as ListJoinWalk finds it; none where that
+// item's list is a shallower one or `list`.
+const QTextList* ListBeforeItemOf(const QTextBlock& item, const QTextList& list)
+{
+    const int indent = list.format().indent();
+    const std::pair<const QTextTable*, int> cell = TableCellOfBlock(item);
+    for (QTextBlock block = item.previous(); block.isValid(); block = block.previous()) {
+        const QTextList* each = block.textList();
+        if (!each || TableCellOfBlock(block) != cell) {
+            continue;
+        }
+        const int depth = each->format().indent();
+        if (depth > indent) {
+            continue;
+        }
+        return depth == indent && each != &list ? each : nullptr;
+    }
+    return nullptr;
+}
+
+// The style that the list of `first` takes on the page once the lists the
+// display cut are joined, as the items before `first` settle it: that of
+// the list at the head of the lists it goes on from, or the style of the
+// numbers marked last in them; none where no item up to `first` settles it.
+std::optional<QTextListFormat::Style> StoredListStyleAt(const QTextBlock& first)
+{
+    const QTextList* list = first.textList();
+    if (!list) {
+        return std::nullopt;
+    }
+    std::optional<std::pair<QTextBlock, markjoins::ListItem>> settled = SettlingItemOf(*list, first.position());
+    if (!settled) {
+        return std::nullopt;
+    }
+    QString keyword;
+    // Back along the lists it goes on from: each settled before the last.
+    while (settled) {
+        const auto& [item, mark] = *settled;
+        if (keyword.isEmpty()) {
+            keyword = mark.keyword;
+        }
+        const QTextList* before = mark.goesOn ? ListBeforeItemOf(item, *list) : nullptr;
+        if (!before) {
+            break;
+        }
+        list = before;
+        const int settledAt = item.position();
+        settled = SettlingItemOf(*list, settledAt);
+    }
+    return keyword.isEmpty() ? list->format().style() : StyleOf(keyword);
+}
+
+// The first block of the part from `start` to `end` of `document` that
+// holds a character of it: the one whose copy holds the part's first words.
+QTextBlock FirstBlockHoldingPart(const QTextDocument& document, int start, int end)
+{
+    QTextBlock block = document.findBlock(start);
+    if (block.isValid() && start >= block.position() + block.length() - 1) {
+        block = block.next();
+    }
+    while (block.isValid() && block.position() < end && block.length() <= 1) {
+        block = block.next();
+    }
+    return block.isValid() && block.position() < end ? block : QTextBlock();
+}
+
 }  // namespace
 
 EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
@@ -1373,34 +1535,23 @@ EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
     }
     edges.beforeStart = NamesAlone(before);
     edges.firstFormatless = start > 0 && start < first.position() + first.length() - 1 && !first.textList();
+    if (const QTextBlock held = FirstBlockHoldingPart(document, start, end); start > 0 && held.isValid()) {
+        edges.seamsBefore = NamesAlone(ListSeamsBefore(held));
+        edges.firstListStyle = StoredListStyleAt(held);
+    }
     // The seams of the first block after it that holds one, read back to
     // the blocks of the part: a list's over no block of that list.
     const QTextBlock last = document.findBlock(end);
     QTextBlock after = end > last.position() ? last.next() : last;
-    const QString seamNames[] = {Prefix + OnName + SeamMarkName, Prefix + SeamMarkName};
     QSet<int> depthsBetween;
     QStringList past;
     bool seamFound = false;
     // A cut falls within a step's blocks of the part's end.
     for (int read = 0; after.isValid() && read < 512 && !seamFound; after = after.next(), ++read) {
-        for (QTextBlock::iterator it = after.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isAnchor()) {
-                continue;
-            }
-            for (const QString& name : format.anchorNames()) {
-                for (const QString& seamName : seamNames) {
-                    // The mark of the block before a cut tells that block
-                    // alone, which the part does not hold.
-                    if (!name.startsWith(seamName) || SeamOf(QStringView(name).mid(seamName.size())).beforeCut) {
-                        continue;
-                    }
-                    seamFound = true;
-                    const int depth = SeamOf(QStringView(name).mid(seamName.size())).depth;
-                    if ((depth == 0 && read == 0) || (depth > 0 && !depthsBetween.contains(depth))) {
-                        past.append(name);
-                    }
-                }
+        for (const auto& [name, seam] : SeamNamesOn(after)) {
+            seamFound = true;
+            if ((seam.depth == 0 && read == 0) || (seam.depth > 0 && !depthsBetween.contains(seam.depth))) {
+                past.append(name);
             }
         }
         if (const QTextList* list = after.textList()) {
@@ -1684,7 +1835,9 @@ bool Holds(const QTextCursor& selection, const SizesInForce& atStart)
     if (!document || !selection.hasSelection()) {
         return false;
     }
-    if (!atStart.stored.isEmpty() || atStart.edges.beforeStart.isAnchor() || atStart.edges.pastEnd.isAnchor()) {
+    const EdgeMarks& edges = atStart.edges;
+    if (!atStart.stored.isEmpty() || edges.beforeStart.isAnchor() || edges.pastEnd.isAnchor()
+        || edges.seamsBefore.isAnchor() || edges.firstListStyle) {
         return true;
     }
     const int start = selection.selectionStart();
@@ -1815,7 +1968,7 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const Size
     edit.beginEditBlock();
     JoinTables(document);
     KeptListJoins kept;
-    JoinLists(document, goingOn ? &kept : nullptr, atStart.edges.beforeStart);
+    JoinLists(document, goingOn ? &kept : nullptr, atStart.edges);
     DocumentHeights heights(document);
     GiveStoredHeights(heights, FirstBlockWithWords(document), atStart.edges);
     heights.setGiven();

@@ -303,11 +303,23 @@ private:
 // A part begun past the page's start keeps no format of the block it
 // begins in, unless that block is a list item's, as the toolkit copies it:
 // `firstFormatless`, where no mark gives that block one.
+//
+// A part begun in a later block of an item that a step cut stands in a list
+// the display opened again after the cut (one that shows no bullets where
+// the item goes on): `seamsBefore`, the names of the seams of lists on the
+// blocks before the one the part begins in whose first item after the cut
+// the part holds (past blocks of no list and items of deeper lists), and
+// `firstListStyle`, the style that the list of the part's first block with
+// words takes on the page once the lists before the part are joined (that
+// of the list it goes on from, or the style of the numbers marked in those
+// lists); none where the page before the part does not settle that list.
 struct EdgeMarks
 {
     QTextCharFormat beforeStart;
     QTextCharFormat pastEnd;
+    QTextCharFormat seamsBefore;
     bool firstFormatless = false;
+    std::optional<QTextListFormat::Style> firstListStyle;
 };
 // The edge marks of the part of `document` from `start` to `end`.
 EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end);
@@ -345,9 +357,10 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 //
 // A part of a page walks the marks of its edges too (EdgeMarks): those
 // before it in its first block holding words (`firstWords`, -1 for none) as
-// that block's, and the seams past its end as a block's after its last; the
-// block it begins in keeps no format where the part's copy keeps none
-// (EdgeMarks::firstFormatless).
+// that block's, the seams of lists on blocks before that one as they give
+// the first item after their cut, and the seams past its end as a block's
+// after its last; the block it begins in keeps no format where the part's
+// copy keeps none (EdgeMarks::firstFormatless).
 template <typename Road>
 void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges = EdgeMarks())
 {
@@ -358,9 +371,27 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
             road.give(block, format);
         }
     };
+    // Where an item of the seam's list follows the cut, the first one from
+    // `block` on, past items of lists inside it and blocks of the item the
+    // cut falls in (where the part holds it).
+    const auto giveFirstItem = [&road, &give, &heights](int block, const Seam& seam) {
+        for (int after = block; after < road.blockCount(); ++after) {
+            const int depth = road.listDepth(after);
+            if (depth == seam.depth) {
+                give(after, heights.givenEdge(road.format(after), seam.own, true));
+                return;
+            }
+            if (depth >= 0 && depth < seam.depth) {
+                return;
+            }
+        }
+    };
     for (int block = 0; block < road.blockCount(); ++block) {
         std::vector<std::pair<bool, QString>> marked = road.heightsIn(block);
         if (block == firstWords) {
+            for (const auto& [seamMark, stored] : HeightsOf(edges.seamsBefore)) {
+                giveFirstItem(block, SeamOf(stored));
+            }
             const std::vector<std::pair<bool, QString>> before = HeightsOf(edges.beforeStart);
             marked.insert(marked.begin(), before.begin(), before.end());
         }
@@ -389,22 +420,12 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
                 give(block, heights.givenEdge(road.format(block), seam.first, true));
             }
             // Where an item of the list follows the cut, the first one after
-            // it, past items of lists inside it and blocks of the item the
-            // cut falls in (where the part holds it), and its last item
-            // before; where none does, that one is its last.
+            // it and its last item before; where none does, that one is its
+            // last.
             if (!seam.goesOn) {
                 continue;
             }
-            for (int after = block; after < road.blockCount(); ++after) {
-                const int depth = road.listDepth(after);
-                if (depth == seam.depth) {
-                    give(after, heights.givenEdge(road.format(after), seam.own, true));
-                    break;
-                }
-                if (depth >= 0 && depth < seam.depth) {
-                    break;
-                }
-            }
+            giveFirstItem(block, seam);
             for (int before = block - 1; before >= 0; --before) {
                 if (road.listDepth(before) == seam.depth) {
                     give(before, heights.givenEdge(road.format(before), seam.before, false));

@@ -44,7 +44,9 @@ LeavingText::LeavingText(const QTextCursor& selection, Taken taken)
         return;
     }
     m_shown = QTextDocumentFragment(selection);
-    if (m_marked) {
+    // The toolkit copies cells of a table whole: their plain text is read
+    // of the copy with the marks undone.
+    if (m_marked && !selection.hasComplexSelection()) {
         m_plainText = displaymarks::PlainText(selection);
     }
 }

@@ -515,8 +515,15 @@ private:
     {
         ListJoinWalk walk;
         int next = 1;
-        walkLists(m_snapshot.m_items, 0, next, walk, firstWords());
+        const int first = firstWords();
+        walkLists(m_snapshot.m_items, 0, next, walk, first);
         std::vector<QTextListFormat>& lists = m_snapshot.m_lists;
+        // The list the part begins in takes the style it has on the page
+        // once the lists before the part are joined.
+        const int firstList = first < 0 ? -1 : m_snapshot.m_blocks[static_cast<std::size_t>(first)].list;
+        if (firstList >= 0 && firstList < walk.lists() && m_sizesAtStart.edges.firstListStyle) {
+            lists[static_cast<std::size_t>(walk.rootOf(firstList))].setStyle(*m_sizesAtStart.edges.firstListStyle);
+        }
         for (int list = 0; list < walk.lists(); ++list) {
             const QString keyword = walk.keywordOf(list);
             if (!keyword.isEmpty()) {

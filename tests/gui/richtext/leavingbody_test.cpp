@@ -976,17 +976,11 @@ TEST_P(LeavingHeldBlockTest, ABlockInATermOrItemCutBeforeInsideOrAfterLeavesAsSt
         QTextDocument* page = shown.widget().document();
         shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
 
-        // From inside "lead" to inside "next", across the cut; in a
-        // definition list, every part from inside one word to inside a word
-        // after it too: begun or ended in the blocks on either side of the
-        // cut.
-        const bool definitions =
-            QLatin1String(HeldBlockPlaces[GetParam().place].html).startsWith(QLatin1String("<dl>"));
-        const std::vector<const char*> candidates =
-            definitions ? std::vector<const char*>{"lead", "told", "blockone", "blocktwo", "next"}
-                        : std::vector<const char*>{"lead", "next"};
+        // Every part from inside one word the place holds to inside a word
+        // after it: begun or ended in the blocks on either side of the cut
+        // (in a later block of an item the cut falls in), and across it.
         std::vector<std::pair<qsizetype, const char*>> placed;
-        for (const char* word : candidates) {
+        for (const char* word : {"lead", "told", "blockone", "blocktwo", "next"}) {
             const qsizetype at = html.indexOf(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(word))));
             if (at >= 0) {
                 placed.emplace_back(at, word);

@@ -75,6 +75,11 @@ constexpr ItemCutCase ItemCutCases[] = {
     {"bullet_style_on_the_item_of_two_blocks", "<ul>", "<li style=\"list-style-type:square\">",
      "<p>first</p><p>second</p>"},
     {"numbers_item_of_a_block_and_a_list", "<ol>", "<li>", "<p>first</p><ul><li>second</li></ul>"},
+    // Blocks parted inside one paragraph, which the toolkit keeps in the
+    // item's list, and a list alone in the item.
+    {"bullets_item_of_one_paragraph_parted", "<ul>", "<li>", "<p>first\u2029second</p>"},
+    {"numbers_item_of_one_paragraph_parted", "<ol>", "<li>", "<p>first\u2029second</p>"},
+    {"bullets_item_of_a_list", "<ul>", "<li>", "<ul><li>first</li><li>second</li></ul>"},
     {"top_margin_of_the_item_of_words", "<ul>", "<li style=\"margin-top:20px\">", "first"},
     {"top_margin_of_the_item_of_two_blocks", "<ol>", "<li style=\"margin-top:20px\">", "<p>first</p><p>second</p>"},
     {"margins_of_the_item_and_its_blocks", "<ul>", "<li style=\"margin-top:16px; margin-bottom:6px\">",
@@ -89,7 +94,7 @@ QString ItemCutBody(const ItemCutCase& each, int paragraphs)
     const QString list = QString::fromLatin1(each.list);
     const QString end = list.startsWith(QLatin1String("<ol")) ? QStringLiteral("</ol>") : QStringLiteral("</ul>");
     return UnitsOf("<p>para%1</p>", paragraphs) + list + QStringLiteral("<li>lead</li>")
-           + QString::fromLatin1(each.item) + QString::fromLatin1(each.blocks) + QStringLiteral("</li><li>next</li>")
+           + QString::fromLatin1(each.item) + QString::fromUtf8(each.blocks) + QStringLiteral("</li><li>next</li>")
            + end + QStringLiteral("<p>after</p>");
 }
 
@@ -119,10 +124,16 @@ std::optional<std::string> WhereItemCutFalls(const richtextintake::BoundedPage& 
     return std::nullopt;
 }
 
-// The lines of a signature that tell of its blocks, not of their runs.
+// The lines of a signature that tell of its blocks, not of their runs; a
+// top or bottom margin set to none is drawn as one not set (the items of a
+// list inside an item that a step cut may hold one).
 QStringList BlocksOf(QStringList signature)
 {
     signature.removeIf([](const QString& line) { return line.startsWith(QLatin1String("  ")); });
+    static const QRegularExpression noMargin(QStringLiteral(" margin-(top|bottom) 0(?= |$)"));
+    for (QString& line : signature) {
+        line.remove(noMargin);
+    }
     return signature;
 }
 
@@ -156,7 +167,7 @@ TEST_P(LeavingItemCutTest, APartAcrossACutInAnItemLeavesAsTheStoredBody)
             bodies.push_back(std::move(body));
         }
     }
-    const bool twoBlocks = QString::fromLatin1(each.blocks).contains(QLatin1String("second"));
+    const bool twoBlocks = QString::fromUtf8(each.blocks).contains(QLatin1String("second"));
     const auto cutAfter = [&bodies](const char* word) {
         return std::any_of(bodies.begin(), bodies.end(),
                            [word](const Body& one) { return one.cut.rfind(std::string("after ") + word, 0) == 0; });
