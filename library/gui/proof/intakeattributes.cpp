@@ -6,7 +6,6 @@
 #include <QLatin1String>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
-#include <QRegularExpressionMatchIterator>
 #include <QStringList>
 #include <QStringView>
 
@@ -164,15 +163,31 @@ QString KeptAttributes(const QByteArray& element,
 namespace {
 
 // The value of the written attribute `name` of `attributes`; none when it is
-// not written.
+// not written. The attributes are read as the writer writes them: a space,
+// a name of small letters and '-', '="', the value, '"'. A stretch that
+// does not read so is passed over from its space on.
 std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String name)
 {
-    static const QRegularExpression Attribute(QStringLiteral(" ([a-z-]+)=\"([^\"]*)\""));
-    for (QRegularExpressionMatchIterator each = Attribute.globalMatch(attributes); each.hasNext();) {
-        const QRegularExpressionMatch attribute = each.next();
-        if (attribute.capturedView(1) == name) {
-            return attribute.captured(2);
+    const auto inName = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-');
+    };
+    const qsizetype size = attributes.size();
+    for (qsizetype space = attributes.indexOf(QLatin1Char(' ')); space >= 0;) {
+        qsizetype nameEnd = space + 1;
+        while (nameEnd < size && inName(attributes.at(nameEnd))) {
+            ++nameEnd;
         }
+        const bool opens = nameEnd > space + 1 && nameEnd + 1 < size && attributes.at(nameEnd) == QLatin1Char('=')
+                           && attributes.at(nameEnd + 1) == QLatin1Char('"');
+        const qsizetype close = opens ? attributes.indexOf(QLatin1Char('"'), nameEnd + 2) : -1;
+        if (close < 0) {
+            space = attributes.indexOf(QLatin1Char(' '), space + 1);
+            continue;
+        }
+        if (QStringView(attributes).mid(space + 1, nameEnd - space - 1) == name) {
+            return attributes.mid(nameEnd + 2, close - nameEnd - 2);
+        }
+        space = attributes.indexOf(QLatin1Char(' '), close + 1);
     }
     return std::nullopt;
 }
