@@ -246,9 +246,11 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
         const QString stored =
             PictureAttributes(KeptAttributes(QByteArrayLiteral("img"), attributes, counting, true, nullptr), attributes,
                               counting, m_pictureSizes);
-        const QHash<QString, QString> sizes = PictureSizesRead(stored);
-        if (sizes != PictureSizesRead(shown)) {
-            m_body += displaymarks::PictureAsStored(displaymarks::StoredSizesText(sizes));
+        if (stored != shown) {
+            const QHash<QString, QString> sizes = PictureSizesRead(stored);
+            if (sizes != PictureSizesRead(shown)) {
+                m_body += displaymarks::PictureAsStored(displaymarks::StoredSizesText(sizes));
+            }
         }
     }
     countElement(tag);
