@@ -2,6 +2,7 @@
 
 #include "library/gui/proof/intakeelements.h"
 #include "library/gui/proof/intakemarkup.h"
+#include "library/gui/proof/richtextstyle.h"
 
 #include <QLatin1String>
 #include <QRegularExpression>
@@ -202,7 +203,7 @@ void ReadFontSize(QStringView value, QHash<QString, QString>& sizes)
     if (const QRegularExpressionMatch pixels = Pixels.match(word); pixels.hasMatch()) {
         sizes.insert(QStringLiteral("px"), pixels.captured(1));
     } else if (const QRegularExpressionMatch points = Points.match(word); points.hasMatch()) {
-        sizes.insert(QStringLiteral("pt"), QString::number(points.captured(1).toDouble()));
+        sizes.insert(QStringLiteral("pt"), QString::number(richtextstyle::NumberRead(points.captured(1))));
     }
 }
 
@@ -264,8 +265,9 @@ QHash<QString, QString> PictureSizesRead(const QString& attributes)
     for (const auto& [name, key] : {std::pair{"width", "w"}, std::pair{"height", "h"}}) {
         if (const std::optional<QString> length = WrittenAttribute(attributes, QLatin1String(name))) {
             // The toolkit keeps a percentage as a length of its own.
-            sizes.insert(QLatin1String(key), length->endsWith(QLatin1Char('%')) ? QStringLiteral("-2")
-                                                                                : QString::number(length->toDouble()));
+            sizes.insert(QLatin1String(key), length->endsWith(QLatin1Char('%'))
+                                                 ? QStringLiteral("-2")
+                                                 : QString::number(richtextstyle::NumberRead(*length)));
         }
     }
     return sizes;
