@@ -491,7 +491,10 @@ void BoundedWriter::text(const QString& text)
 
 bool BoundedWriter::nothingOfItemWritten() const
 {
-    if (m_open.empty() || m_open.back().role != ElementKind::ListItem || !m_open.back().written) {
+    // A start tag ends with '>': the tag is written out to compare only
+    // where the body does.
+    if (m_open.empty() || m_open.back().role != ElementKind::ListItem || !m_open.back().written
+        || !m_body.endsWith(QLatin1Char('>'))) {
         return false;
     }
     QString itemTag;
