@@ -173,17 +173,22 @@ std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String
         return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-');
     };
     const qsizetype size = attributes.size();
-    for (qsizetype space = attributes.indexOf(QLatin1Char(' ')); space >= 0;) {
+    qsizetype space = attributes.indexOf(QLatin1Char(' '));
+    while (space >= 0) {
         qsizetype nameEnd = space + 1;
         while (nameEnd < size && inName(attributes.at(nameEnd))) {
             ++nameEnd;
         }
-        const bool opens = nameEnd > space + 1 && nameEnd + 1 < size && attributes.at(nameEnd) == QLatin1Char('=')
-                           && attributes.at(nameEnd + 1) == QLatin1Char('"');
-        const qsizetype close = opens ? attributes.indexOf(QLatin1Char('"'), nameEnd + 2) : -1;
-        if (close < 0) {
+        if (nameEnd == space + 1 || nameEnd + 1 >= size || attributes.at(nameEnd) != QLatin1Char('=')
+            || attributes.at(nameEnd + 1) != QLatin1Char('"')) {
             space = attributes.indexOf(QLatin1Char(' '), space + 1);
             continue;
+        }
+        // A value left open ends the reading: no attribute after it has
+        // the '"' that would open its value.
+        const qsizetype close = attributes.indexOf(QLatin1Char('"'), nameEnd + 2);
+        if (close < 0) {
+            return std::nullopt;
         }
         if (QStringView(attributes).mid(space + 1, nameEnd - space - 1) == name) {
             return attributes.mid(nameEnd + 2, close - nameEnd - 2);
