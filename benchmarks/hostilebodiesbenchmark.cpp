@@ -24,7 +24,7 @@
 // it, so each message road first stores its body's message on the server
 // (outside the time); the preview reads it as the browser does on a click.
 //
-// Each benchmark is one body on one road, named
+// Each BM_ShowBody benchmark is one body on one road, named
 //     BM_ShowBody/<proof>/<road>/<shape>
 //     BM_ShowBody/<proof>/<road>/family/<family>/<bytes>
 //     BM_ShowBody/<proof>/<road>/generated/<family>/<bytes>
@@ -51,6 +51,13 @@
 // the size. A body not whole within a minute ends its benchmark with an
 // error.
 //
+// BM_ReadBody/<shape>, BM_ReadBody/family/<family>/<bytes> and
+// BM_ReadBody/generated/<family>/<bytes> time the read of the same bodies
+// alone, outside any window: the intake's steps of a body and its first
+// step's page, all that a window waits for before that step can show. Run
+// them on one core, e.g.
+//     taskset -c 2 hostilebodies_benchmark --benchmark_filter='^BM_ReadBody/.*/1048576$'
+//
 // HOSTILE_BENCHMARK_LOAD=<n> runs the benchmarks on a busy machine: n busy
 // loops for each core that the program may run on (taskset's), each in a
 // process of its own, spin beside it from its start to its end ("busy_loops"
@@ -74,8 +81,10 @@
 #include "benchmarks/runbenchmarks.h"
 #include "fuzz/bodygenerator.h"
 #include "library/common/codes.h"
+#include "library/gui/proof/htmlparts.h"
 #include "library/gui/proof/pageproof.h"
 #include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -856,6 +865,20 @@ void BM_ShowBody(benchmark::State& state,
         1e6 * static_cast<double>(firstShown) / std::max<double>(1, body.toUtf8().size());
 }
 
+// The read of a body before its first step can show, alone: the intake's
+// bounded form of it in steps, as a window reads it, and the first step's
+// page. No window, proof or server takes part.
+void BM_ReadBody(benchmark::State& state, const BodyWriter& write)
+{
+    const QString body = write().html;
+    for (auto _ : state) {
+        const HtmlParts parts = richtextintake::BoundedBody(body).stepParts();
+        int next = 0;
+        benchmark::DoNotOptimize(parts.stepPage(next));
+    }
+    state.SetBytesProcessed(state.iterations() * body.toUtf8().size());
+}
+
 // Whether the command line's --benchmark_filter selects a benchmark of a
 // name, as the library reads it (a regular expression found anywhere in the
 // name; one that begins with '-' is left to the library).
@@ -960,6 +983,12 @@ int main(int argc, char** argv)
                     ->UseRealTime()
                     ->Iterations(1);
             }
+        }
+    }
+    for (const NamedBody& body : bodies) {
+        const std::string title = "BM_ReadBody/" + body.name;
+        if (selected(title)) {
+            benchmark::RegisterBenchmark(title.c_str(), BM_ReadBody, body.write)->Unit(benchmark::kMillisecond);
         }
     }
     // As the client does at its start: pages proven in a program of their

@@ -2,11 +2,11 @@
 
 #include "library/gui/proof/intakeelements.h"
 #include "library/gui/proof/intakemarkup.h"
+#include "library/gui/proof/richtextstyle.h"
 
 #include <QLatin1String>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
-#include <QRegularExpressionMatchIterator>
 #include <QStringList>
 #include <QStringView>
 
@@ -164,15 +164,36 @@ QString KeptAttributes(const QByteArray& element,
 namespace {
 
 // The value of the written attribute `name` of `attributes`; none when it is
-// not written.
+// not written. The attributes are read as the writer writes them: a space,
+// a name of small letters and '-', '="', the value, '"'. A stretch that
+// does not read so is passed over from its space on.
 std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String name)
 {
-    static const QRegularExpression Attribute(QStringLiteral(" ([a-z-]+)=\"([^\"]*)\""));
-    for (QRegularExpressionMatchIterator each = Attribute.globalMatch(attributes); each.hasNext();) {
-        const QRegularExpressionMatch attribute = each.next();
-        if (attribute.capturedView(1) == name) {
-            return attribute.captured(2);
+    const auto inName = [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-');
+    };
+    const qsizetype size = attributes.size();
+    qsizetype space = attributes.indexOf(QLatin1Char(' '));
+    while (space >= 0) {
+        qsizetype nameEnd = space + 1;
+        while (nameEnd < size && inName(attributes.at(nameEnd))) {
+            ++nameEnd;
         }
+        if (nameEnd == space + 1 || nameEnd + 1 >= size || attributes.at(nameEnd) != QLatin1Char('=')
+            || attributes.at(nameEnd + 1) != QLatin1Char('"')) {
+            space = attributes.indexOf(QLatin1Char(' '), space + 1);
+            continue;
+        }
+        // A value left open ends the reading: no attribute after it has
+        // the '"' that would open its value.
+        const qsizetype close = attributes.indexOf(QLatin1Char('"'), nameEnd + 2);
+        if (close < 0) {
+            return std::nullopt;
+        }
+        if (QStringView(attributes).mid(space + 1, nameEnd - space - 1) == name) {
+            return attributes.mid(nameEnd + 2, close - nameEnd - 2);
+        }
+        space = attributes.indexOf(QLatin1Char(' '), close + 1);
     }
     return std::nullopt;
 }
@@ -187,7 +208,7 @@ void ReadFontSize(QStringView value, QHash<QString, QString>& sizes)
     if (const QRegularExpressionMatch pixels = Pixels.match(word); pixels.hasMatch()) {
         sizes.insert(QStringLiteral("px"), pixels.captured(1));
     } else if (const QRegularExpressionMatch points = Points.match(word); points.hasMatch()) {
-        sizes.insert(QStringLiteral("pt"), QString::number(points.captured(1).toDouble()));
+        sizes.insert(QStringLiteral("pt"), QString::number(richtextstyle::NumberRead(points.captured(1))));
     }
 }
 
@@ -249,8 +270,9 @@ QHash<QString, QString> PictureSizesRead(const QString& attributes)
     for (const auto& [name, key] : {std::pair{"width", "w"}, std::pair{"height", "h"}}) {
         if (const std::optional<QString> length = WrittenAttribute(attributes, QLatin1String(name))) {
             // The toolkit keeps a percentage as a length of its own.
-            sizes.insert(QLatin1String(key), length->endsWith(QLatin1Char('%')) ? QStringLiteral("-2")
-                                                                                : QString::number(length->toDouble()));
+            sizes.insert(QLatin1String(key), length->endsWith(QLatin1Char('%'))
+                                                 ? QStringLiteral("-2")
+                                                 : QString::number(richtextstyle::NumberRead(*length)));
         }
     }
     return sizes;

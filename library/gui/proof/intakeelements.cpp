@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace richtextintake::detail {
@@ -107,7 +109,9 @@ constexpr AttributeRule AttributeRules[] = {
     {"nowrap", AttributeValue::Flag, " td th "},
 };
 
-// A table of rules, each with a `name`, sorted by it once.
+// A table of rules, each with a `name`, hashed by it once (a name is looked
+// up several times for every element read): the first rule of a name is
+// the one found.
 template <typename Rule>
 class RulesByName
 {
@@ -116,20 +120,24 @@ public:
     explicit RulesByName(const Rule (&rules)[Size])
         : m_rules(std::begin(rules), std::end(rules))
     {
-        std::stable_sort(m_rules.begin(), m_rules.end(),
-                         [](const Rule& one, const Rule& other) { return std::strcmp(one.name, other.name) < 0; });
+        m_byName.reserve(Size);
+        for (const Rule& rule : m_rules) {
+            m_byName.emplace(rule.name, &rule);
+        }
     }
+    // The names point into the rules held.
+    RulesByName(const RulesByName&) = delete;
+    RulesByName& operator=(const RulesByName&) = delete;
 
     const Rule* find(const char* name) const
     {
-        const auto found =
-            std::lower_bound(m_rules.begin(), m_rules.end(), name,
-                             [](const Rule& rule, const char* key) { return std::strcmp(rule.name, key) < 0; });
-        return found != m_rules.end() && std::strcmp(found->name, name) == 0 ? &*found : nullptr;
+        const auto found = m_byName.find(name);
+        return found != m_byName.end() ? found->second : nullptr;
     }
 
 private:
     std::vector<Rule> m_rules;
+    std::unordered_map<std::string_view, const Rule*> m_byName;
 };
 
 // Whether `word` stands in `words` (words between spaces, a space first and

@@ -1,5 +1,7 @@
 #include "library/gui/proof/intakepictures.h"
 
+#include "library/gui/proof/richtextstyle.h"
+
 #include <QLatin1String>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
@@ -24,7 +26,7 @@ QString PictureAttributes(QString kept,
     // A picture wider than the page makes the line after it as tall as
     // itself: its height counts twice.
     if (width.hasMatch() && height.hasMatch()) {
-        if (!height.captured(2).isEmpty() || heights.take(height.captured(1).toDouble())) {
+        if (!height.captured(2).isEmpty() || heights.take(richtextstyle::NumberRead(height.captured(1)))) {
             return kept;
         }
         kept.remove(Width);
@@ -42,7 +44,7 @@ QString PictureAttributes(QString kept,
     QString other;
     bool fits = true;
     if (given.hasMatch() && given.captured(2).isEmpty()) {
-        const double length = given.captured(1).toDouble();
+        const double length = richtextstyle::NumberRead(given.captured(1));
         double otherLength = length;
         if (found.isValid()) {
             const double ratio = width.hasMatch() ? static_cast<double>(found.height()) / found.width()

@@ -246,9 +246,11 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
         const QString stored =
             PictureAttributes(KeptAttributes(QByteArrayLiteral("img"), attributes, counting, true, nullptr), attributes,
                               counting, m_pictureSizes);
-        const QHash<QString, QString> sizes = PictureSizesRead(stored);
-        if (sizes != PictureSizesRead(shown)) {
-            m_body += displaymarks::PictureAsStored(displaymarks::StoredSizesText(sizes));
+        if (stored != shown) {
+            const QHash<QString, QString> sizes = PictureSizesRead(stored);
+            if (sizes != PictureSizesRead(shown)) {
+                m_body += displaymarks::PictureAsStored(displaymarks::StoredSizesText(sizes));
+            }
         }
     }
     countElement(tag);
@@ -489,7 +491,10 @@ void BoundedWriter::text(const QString& text)
 
 bool BoundedWriter::nothingOfItemWritten() const
 {
-    if (m_open.empty() || m_open.back().role != ElementKind::ListItem || !m_open.back().written) {
+    // A start tag ends with '>': the tag is written out to compare only
+    // where the body does.
+    if (m_open.empty() || m_open.back().role != ElementKind::ListItem || !m_open.back().written
+        || !m_body.endsWith(QLatin1Char('>'))) {
         return false;
     }
     QString itemTag;

@@ -584,6 +584,9 @@ private:
     bool m_partsAsBlock = false;
     // The font sizes left out that the last mark of them told.
     QString m_sizesMarked;
+    // The sizes last read around words, and their text (none before any).
+    QHash<QString, QString> m_sizesRead;
+    std::optional<QString> m_sizesReadText;
     // The heights left out of the block begun, for its mark once words
     // follow; the lists gone on after a cut (their depth, the margins of
     // their item before it, which list, whether an item of it follows the

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -323,9 +324,17 @@ void BoundedWriter::markStoredSizes()
     // The innermost element's sizes where two set one.
     QHash<QString, QString> sizes;
     for (const Open& each : m_open) {
-        sizes.insert(each.storedSizes);
+        if (!each.storedSizes.isEmpty()) {
+            sizes.insert(each.storedSizes);
+        }
     }
-    const QString stored = displaymarks::StoredSizesText(sizes);
+    // Runs of words follow each other under the same sizes: their text is
+    // written once for as long as they stay.
+    if (!m_sizesReadText || sizes != m_sizesRead) {
+        m_sizesReadText = displaymarks::StoredSizesText(sizes);
+        m_sizesRead = std::move(sizes);
+    }
+    const QString& stored = *m_sizesReadText;
     if (stored != m_sizesMarked) {
         m_body += displaymarks::SizesAsStored(stored);
         m_sizesMarked = stored;

@@ -30,7 +30,7 @@ double GivenWidth(const QString& attributes)
         const QRegularExpressionMatch given = match.next();
         const bool attribute = given.captured(0).startsWith(QLatin1String(" width=\""));
         if (attribute || !given.captured(2).isEmpty()) {
-            width = std::min(width, std::max(1.0, given.captured(1).toDouble()));
+            width = std::min(width, std::max(1.0, richtextstyle::NumberRead(given.captured(1))));
         }
     }
     return width;

@@ -369,7 +369,7 @@ QString ClampedLengths(const QString& value, Measure measure, double* pixels)
                 return QString();
             }
             bool read = false;
-            const double number = QStringView(value).mid(at, end - at).toDouble(&read);
+            const double number = NumberRead(QStringView(value).mid(at, end - at), &read);
             const QStringView unit = QStringView(value).mid(end, unitEnd - end);
             const std::optional<Clamped> clamped = read ? ClampNumber(number, unit, measure) : std::nullopt;
             if (!clamped) {
@@ -516,7 +516,7 @@ QString BoundedLengthAttribute(const QString& value, Measure measure, double* pi
         }
     }
     bool read = false;
-    const double length = number.toDouble(&read);
+    const double length = NumberRead(number, &read);
     if (digits == 0 || !read || length < 0) {
         return QString();
     }
@@ -531,6 +531,23 @@ QString BoundedLengthAttribute(const QString& value, Measure measure, double* pi
         *pixels = clamped;
     }
     return NumberText(clamped);
+}
+
+double NumberRead(QStringView text, bool* read)
+{
+    // Up to 15 digits a whole number is exact as a double.
+    constexpr qsizetype ExactDigits = 15;
+    if (text.isEmpty() || text.size() > ExactDigits || !std::all_of(text.begin(), text.end(), IsAsciiDigit)) {
+        return text.toDouble(read);
+    }
+    qint64 whole = 0;
+    for (const QChar digit : text) {
+        whole = whole * 10 + (digit.unicode() - '0');
+    }
+    if (read) {
+        *read = true;
+    }
+    return static_cast<double>(whole);
 }
 
 }  // namespace richtextstyle

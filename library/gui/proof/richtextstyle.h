@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -106,5 +107,11 @@ QString BoundedStyleSheet(const QString& sheet,
 // 100) clamped to the bound of `measure`; an empty text when it is no such
 // length.
 QString BoundedLengthAttribute(const QString& value, Measure measure, double* pixels = nullptr);
+
+// The number that `text` reads as, as QString::toDouble reads it (`read`
+// says whether it reads as one). A whole number of a few digits alone, the
+// length that most attributes give, is read without the toolkit's
+// conversion of decimals, which costs a few thousand instructions a call.
+double NumberRead(QStringView text, bool* read = nullptr);
 
 }  // namespace richtextstyle

@@ -250,6 +250,40 @@ TEST(RichTextIntakeTest, LengthsAreClampedAndOddFormsLeftOut)
     }
 }
 
+// A number in an attribute or a style reads as the toolkit reads it, on
+// the short road of whole numbers and off it.
+TEST(RichTextIntakeTest, NumbersReadAsTheToolkitReadsThem)
+{
+    const char* const texts[] = {"0",
+                                 "7",
+                                 "4096",
+                                 "007",
+                                 "999999999999999",
+                                 "1000000000000000",
+                                 "99999999999999999999",
+                                 "1.5",
+                                 ".5",
+                                 "1.",
+                                 "",
+                                 " 5",
+                                 "5 ",
+                                 "+5",
+                                 "-3",
+                                 "1e3",
+                                 "0x10",
+                                 "12px",
+                                 "abc",
+                                 "\u0663"};
+    for (const char* text : texts) {
+        const QString written = QString::fromUtf8(text);
+        bool expectedRead = false;
+        const double expected = written.toDouble(&expectedRead);
+        bool read = !expectedRead;
+        EXPECT_EQ(richtextstyle::NumberRead(written, &read), expected) << text;
+        EXPECT_EQ(read, expectedRead) << text;
+    }
+}
+
 // An inline style keeps what the toolkit shows and nothing that loads,
 // hides or ends the declaration; heights stop once a body has set its share.
 TEST(RichTextIntakeTest, StylesKeepOnlyWhatShows)
