@@ -97,14 +97,40 @@ const QString AgainStroke = QStringLiteral("|");
 // character alone.
 QString Named(QStringView text, const QString& first, const QString& rest)
 {
+    // Written by appends, as QString::toHtmlEscaped escapes: a list's
+    // numbers are written so, a mark for each of their characters.
     QString html;
+    html.reserve(text.size() * (Prefix.size() + std::max(first.size(), rest.size()) + AgainStroke.size() + 16));
     int character = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
         const qsizetype length =
             text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
-        const QString name = (character == 0 ? first : rest) + (character % 2 == 1 ? AgainStroke : QString());
-        html += QStringLiteral("<a name=\"%1%2\">%3</a>")
-                    .arg(Prefix, name, text.mid(at, length).toString().toHtmlEscaped());
+        html += QLatin1String("<a name=\"");
+        html += Prefix;
+        html += character == 0 ? first : rest;
+        if (character % 2 == 1) {
+            html += AgainStroke;
+        }
+        html += QLatin1String("\">");
+        for (const QChar letter : text.mid(at, length)) {
+            switch (letter.unicode()) {
+            case '<':
+                html += QLatin1String("&lt;");
+                break;
+            case '>':
+                html += QLatin1String("&gt;");
+                break;
+            case '&':
+                html += QLatin1String("&amp;");
+                break;
+            case '"':
+                html += QLatin1String("&quot;");
+                break;
+            default:
+                html += letter;
+            }
+        }
+        html += QLatin1String("</a>");
         at += length - 1;
         ++character;
     }
