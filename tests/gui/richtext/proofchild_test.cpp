@@ -59,10 +59,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
-#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -1129,46 +1130,57 @@ TEST_F(ProofChildTest, ATallStepShowsAtItsFirstBandAndIsHeardFromAtEachBelow)
         proveBy(ProofProgram(), c.lineMilliseconds > 0
                                     ? QStringList{QStringLiteral("--processor-clock=lines:%1").arg(c.lineMilliseconds)}
                                     : QStringList());
-        std::atomic<bool> shown{false};
-        std::atomic<bool> shownAtItsFirstBand{false};
-        std::atomic<int> heard{0};
-        // The looks of the test's thread, each after a turn of its event loop.
-        std::atomic<int> looks{0};
-        // Waits for `done` on the worker: on the window, which comes to it,
-        // or never (a bound far past any machine's).
-        const auto awaitWindow = [](const std::function<bool()>& done) {
-            for (int wait = 0; wait < 60'000 && !done(); ++wait) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            return done();
+        // What the test's thread saw at each of its looks, each after a
+        // turn of its event loop, and the worker waits on.
+        struct Seen
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            int looks = 0;
+            bool shown = false;
+        } seen;
+        // Waits on the worker until the window has shown the step, or has
+        // looked `turns` times more: a window that shows a step it is told
+        // of does so within a few turns, however slow the machine (each look
+        // follows a turn of at least 10 ms, the watchdog's time).
+        const auto awaitWindow = [&seen](int turns, bool forShown) {
+            std::unique_lock<std::mutex> lock(seen.mutex);
+            const int from = seen.looks;
+            seen.changed.wait(lock, [&] { return (forShown && seen.shown) || seen.looks >= from + turns; });
+            return seen.shown;
         };
+        bool shownAtItsFirstBand = false;
+        int heard = 0;
         m_clock.setBandHook([&](int step) {
             if (step != 0) {
                 return;
             }
             if (++heard == 1) {
-                shownAtItsFirstBand = awaitWindow([&] { return shown.load(); });
+                shownAtItsFirstBand = awaitWindow(50, true);
             }
             // Between two bands, the wall runs on by just under a step's
             // cap, and the proof's watchdog looks at it (its timer is due
             // within a few turns).
             m_clock.advance(PageProof::StepAllowance * PageProof::ChildWallFactor - 1);
-            const int from = looks;
-            awaitWindow([&] { return looks >= from + 4; });
+            awaitWindow(4, false);
         });
         m_steps.show([alone = c.alone, head] { return PageOfATallFirstStep(alone, head); });
         // Until no proof runs: a page's last step stands whole before its
         // bands below are proven.
         ASSERT_TRUE(TurnUntil([&] {
-            ++looks;
-            if (!shown && m_edit.toPlainText().startsWith(QStringLiteral("line"))) {
-                shown = !m_steps.showsPlain();
+            {
+                const std::lock_guard<std::mutex> lock(seen.mutex);
+                ++seen.looks;
+                if (!seen.shown && m_edit.toPlainText().startsWith(QStringLiteral("line"))) {
+                    seen.shown = !m_steps.showsPlain();
+                }
             }
+            seen.changed.notify_all();
             return !m_steps.pending() && PageProof::workersRunning() == 0;
         }));
         m_clock.setBandHook(nullptr);
         EXPECT_TRUE(shownAtItsFirstBand) << "the step showed only once its bands below were painted";
-        EXPECT_GE(heard.load(), 2) << "too few bands below the first to pass the wall's cap";
+        EXPECT_GE(heard, 2) << "too few bands below the first to pass the wall's cap";
         EXPECT_EQ(m_steps.showsPlain(), c.plain) << PlainShowing::NoticeOf(m_edit.document()).toStdString();
         if (c.plain) {
             EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), TooCostlyLine());
