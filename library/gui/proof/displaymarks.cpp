@@ -1,6 +1,7 @@
 #include "library/gui/proof/displaymarks.h"
 
 #include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/intakemarkup.h"
 #include "library/gui/proof/listjoinwalk.h"
 #include "library/gui/proof/markjoins.h"
 
@@ -97,8 +98,8 @@ const QString AgainStroke = QStringLiteral("|");
 // character alone.
 QString Named(QStringView text, const QString& first, const QString& rest)
 {
-    // Written by appends, as QString::toHtmlEscaped escapes: a list's
-    // numbers are written so, a mark for each of their characters.
+    // Written by appends: a list's numbers are written so, a mark for each
+    // of their characters.
     QString html;
     html.reserve(text.size() * (Prefix.size() + std::max(first.size(), rest.size()) + AgainStroke.size() + 16));
     int character = 0;
@@ -112,24 +113,7 @@ QString Named(QStringView text, const QString& first, const QString& rest)
             html += AgainStroke;
         }
         html += QLatin1String("\">");
-        for (const QChar letter : text.mid(at, length)) {
-            switch (letter.unicode()) {
-            case '<':
-                html += QLatin1String("&lt;");
-                break;
-            case '>':
-                html += QLatin1String("&gt;");
-                break;
-            case '&':
-                html += QLatin1String("&amp;");
-                break;
-            case '"':
-                html += QLatin1String("&quot;");
-                break;
-            default:
-                html += letter;
-            }
-        }
+        richtextintake::detail::AppendEscaped(html, text.mid(at, length));
         html += QLatin1String("</a>");
         at += length - 1;
         ++character;
