@@ -23,6 +23,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/turnuntil.h"
 
 #include <QAction>
@@ -474,7 +475,10 @@ public:
     bool show(const ProofSeams& seams)
     {
         widget().resize(400, 300);
-        if (!m_printing->show(seams)) {
+        // The bands below the page's last step are proven after the page
+        // is in, on the proofs' clock, which the test moves for its printed
+        // pages: the print waits for the proof's end.
+        if (!m_printing->show(seams) || !testsupport::ProofsEnded()) {
             return false;
         }
         m_outputs.setReader(&widget());
