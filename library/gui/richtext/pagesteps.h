@@ -258,7 +258,6 @@ private:
     // cheap, or turns the page plain.
     void widthJudged();
     void dropWidthProof();
-    bool keepsProofOfBands() const override { return true; }
     // The proof of the bands below the page's last step, which go on after
     // the page stands whole, has told: a band too costly turns the page
     // plain.

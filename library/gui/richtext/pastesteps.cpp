@@ -41,6 +41,7 @@ void PasteSteps::begin()
     m_plainPaste.reset();
     m_refused = false;
     m_unchecked = false;
+    m_allIn = false;
     m_text.clear();
     m_begun = false;
     m_takingOut.reset();
@@ -105,6 +106,7 @@ void PasteSteps::startPlain(const QString& text)
     dropProof();
     stopTurns();
     m_plain = true;
+    m_allIn = false;
     m_next = 0;
     m_stepsTaken = 0;
     if (text.isEmpty()) {
@@ -175,6 +177,12 @@ void PasteSteps::proven()
 
 void PasteSteps::stepsProven()
 {
+    if (m_allIn) {
+        if (m_pending && !m_takingOut && proof() && proof()->whole()) {
+            end();
+        }
+        return;
+    }
     if (m_pending && nextStepProven() && !turnsActive()) {
         startTurns();
     }
@@ -188,6 +196,11 @@ bool PasteSteps::insertStep(bool awaitScripts)
     if (m_at.document() != m_edit.document()) {
         end();
         return false;
+    }
+    if (proof()->tooCostly()) {
+        // Found too costly (a band below a step) since it was proven.
+        fallBack(FirstStep::Now);
+        return true;
     }
     // The step as it goes in: a plain step's text, a rich step's page.
     int next = m_next;
@@ -230,12 +243,30 @@ bool PasteSteps::insertStep(bool awaitScripts)
     }
     stepTaken();
     if (m_next >= count) {
-        end();
+        lastStepIn();
     } else if (proof()->tooCostly()) {
         // The window's clock found the step too costly.
         fallBack(FirstStep::Now);
     }
     return true;
+}
+
+void PasteSteps::lastStepIn()
+{
+    m_allIn = true;
+    stopTurns();
+    const PageProof::Why why = proof()->why();
+    // The window's own clock on the last step leaves the paste as it went
+    // in: nothing of it is left to take in plain. A band's verdict, which
+    // the proof may have reached as the window laid the step out, takes it
+    // out again.
+    const bool windowsVerdict =
+        why == PageProof::Why::WindowStepProcessorTime || why == PageProof::Why::WindowStepWallCap;
+    if (proof()->whole() || windowsVerdict) {
+        end();
+    } else if (proof()->tooCostly()) {
+        fallBack(FirstStep::Now);
+    }
 }
 
 void PasteSteps::fallBack(FirstStep /*first*/)

@@ -30,10 +30,13 @@ class QTextEdit;
 // the plain text is proven too, in steps of whole paragraphs (PlainPaste),
 // and goes in once proven whole. A plain text too costly for the edit to lay
 // out (a paragraph that would hold the window, and every key typed in it,
-// past a step's allowance) does not go in at all: the document is as it was. The edit is read-only until
-// the last step is in (an edit meanwhile could not be told from the steps'
-// inserting); the whole insertion is one step of the undo history, and the
-// cursor stands after it. A change of the edit's document ends the steps.
+// past a step's allowance) does not go in at all: the document is as it was.
+// The last step goes in at its first band, as a page's does, and the steps go
+// on until the bands below it are proven: one found too costly there takes
+// the paste out again as any step's would. The edit is read-only until then
+// (an edit meanwhile could not be told from the steps' inserting); the whole
+// insertion is one step of the undo history, and the cursor stands after it.
+// A change of the edit's document ends the steps.
 // What comes in is read in (bounded and checked) away from the user's thread
 // too, as its proof builds it: that costs the length of what is pasted,
 // whatever it holds.
@@ -111,6 +114,9 @@ private:
     // Steps proven: the first goes in at once when the proof was made at
     // once, and every other at a turn of the window's steps.
     void proven();
+    // The last step went in: the steps end once the bands below it are
+    // proven.
+    void lastStepIn();
     // Takes out the rich steps inserted so far and goes on with the plain
     // text.
     void turnPlain();
@@ -146,6 +152,8 @@ private:
     // The last fall back was no verdict: no program could check the page.
     bool m_unchecked = false;
     bool m_pending = false;
+    // Every step is in; the proof goes on with the bands below the last.
+    bool m_allIn = false;
     // Where the insertion began (the selection it replaces), and the cursor
     // after what is in.
     int m_start = 0;

@@ -139,11 +139,6 @@ bool ProvenSteps::nextStepProven() const
     if (!m_proof || m_building) {
         return false;
     }
-    // The steps of a page proven to its end wait for the bands below its
-    // last step where the proof ends as the steps do.
-    if (!keepsProofOfBands() && m_proof->provenParts() == m_proof->page().count() && !m_proof->whole()) {
-        return false;
-    }
     return m_form == PageProof::Form::Plain ? m_proof->provenParts() > m_next : m_proof->provenSteps() > m_stepsTaken;
 }
 
@@ -200,6 +195,11 @@ void ProvenSteps::finish()
                 continue;
             }
             if (!nextStepProven()) {
+                // Every step is in: the front end hears the page proven
+                // whole as the proof would tell it.
+                if (m_proof && m_proof->whole()) {
+                    stepsProven();
+                }
                 break;
             }
         }

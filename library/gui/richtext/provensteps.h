@@ -113,12 +113,10 @@ protected:
     void dropProof();
     // The proof, taken from the steps, which no longer hear it: the page
     // stands whole, and its proof goes on with the bands below its last
-    // step (keepsProofOfBands).
+    // step. (A last step is taken as soon as it is proven, at its first
+    // band: a front end whose steps go on until those are proven too keeps
+    // the proof, and hears stepsProven() once it is whole.)
     std::unique_ptr<PageProof> takeProof();
-    // Whether the front end takes its last step as soon as it is proven,
-    // keeping the proof for the bands below it (takeProof), or only once
-    // those are proven too.
-    virtual bool keepsProofOfBands() const { return false; }
     PageProof* proof() const { return m_proof.get(); }
     // Waits for the proof to build the page, and takes it.
     void awaitBuilt();

@@ -572,6 +572,17 @@ TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
     }
 }
 
+// Whether every block of `document` is laid out.
+bool LaidOutWhole(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.layout() || block.layout()->lineCount() == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A window lays a proven step out whole while it holds the workers off. Left
 // to itself, the toolkit lays a new page out a part at each turn of the event
 // loop, where a worker proving the next step shapes text beside it under the
@@ -594,12 +605,15 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
         ShowLaidOut(edit);
         // Whether the window timed a step (its clock read as the step began,
         // not yet as it ended) as each layout of the page's content was made:
-        // the document emptied before the page came is no step's.
+        // the document emptied before the page came is no step's, and the
+        // size the toolkit tells at a later turn of what a step laid out
+        // whole is no layout (a paste goes on while the bands below its last
+        // step are proven, and hears it).
         std::vector<bool> held;
         QObject::connect(edit.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
                          [this, &edit, &held] {
                              if (!edit.document()->isEmpty()) {
-                                 held.push_back(m_clock.windowStepOpen());
+                                 held.push_back(m_clock.windowStepOpen() || LaidOutWhole(*edit.document()));
                              }
                          });
         start(edit);

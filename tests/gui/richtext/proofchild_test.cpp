@@ -20,6 +20,7 @@
 #include "library/gui/proof/proofprocess.h"
 #include "library/gui/proof/richtextintake.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
@@ -1101,7 +1102,10 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
 // once it had painted every band, some 8 ms each. So does a page's last step,
 // whose bands below are proven while the page stands whole (a body in one
 // step waited for all of them, 10 s, and read "could not be checked"); a band
-// of it too costly turns the page plain after it showed.
+// of it too costly turns the page plain after it showed. A paste takes its
+// steps in as a page does, and goes on until the bands below its last are
+// proven (a paste of one tall step showed nothing for 11 s): it ends whole as
+// one edit, or, a band too costly, goes in as its plain text.
 TEST_F(ProofChildTest, ATallStepShowsAtItsFirstBandAndIsHeardFromAtEachBelow)
 {
     struct Case
@@ -1123,69 +1127,96 @@ TEST_F(ProofChildTest, ATallStepShowsAtItsFirstBandAndIsHeardFromAtEachBelow)
     };
     m_edit.resize(400, 300);
     m_edit.show();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString head =
-            c.lineMilliseconds > 0 ? QStringLiteral("<p style=\"margin-bottom: 700px\">line</p>") : QString();
-        proveBy(ProofProgram(), c.lineMilliseconds > 0
-                                    ? QStringList{QStringLiteral("--processor-clock=lines:%1").arg(c.lineMilliseconds)}
-                                    : QStringList());
-        // What the test's thread saw at each of its looks, each after a
-        // turn of its event loop, and the worker waits on.
-        struct Seen
-        {
-            std::mutex mutex;
-            std::condition_variable changed;
-            int looks = 0;
-            bool shown = false;
-        } seen;
-        // Waits on the worker until the window has shown the step, or has
-        // looked `turns` times more: a window that shows a step it is told
-        // of does so within a few turns, however slow the machine (each look
-        // follows a turn of at least 10 ms, the watchdog's time).
-        const auto awaitWindow = [&seen](int turns, bool forShown) {
-            std::unique_lock<std::mutex> lock(seen.mutex);
-            const int from = seen.looks;
-            seen.changed.wait(lock, [&] { return (forShown && seen.shown) || seen.looks >= from + turns; });
-            return seen.shown;
-        };
-        bool shownAtItsFirstBand = false;
-        int heard = 0;
-        m_clock.setBandHook([&](int step) {
-            if (step != 0) {
-                return;
-            }
-            if (++heard == 1) {
-                shownAtItsFirstBand = awaitWindow(50, true);
-            }
-            // Between two bands, the wall runs on by just under a step's
-            // cap, and the proof's watchdog looks at it (its timer is due
-            // within a few turns).
-            m_clock.advance(PageProof::StepAllowance * PageProof::ChildWallFactor - 1);
-            awaitWindow(4, false);
-        });
-        m_steps.show([alone = c.alone, head] { return PageOfATallFirstStep(alone, head); });
-        // Until no proof runs: a page's last step stands whole before its
-        // bands below are proven.
-        ASSERT_TRUE(TurnUntil([&] {
+    for (const bool pasted : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(pasted ? "pasted" : "shown");
+            SCOPED_TRACE(c.name);
+            m_edit.clear();
+            const QString head =
+                c.lineMilliseconds > 0 ? QStringLiteral("<p style=\"margin-bottom: 700px\">line</p>") : QString();
+            proveBy(ProofProgram(),
+                    c.lineMilliseconds > 0
+                        ? QStringList{QStringLiteral("--processor-clock=lines:%1").arg(c.lineMilliseconds)}
+                        : QStringList());
+            // What the test's thread saw at each of its looks, each after a
+            // turn of its event loop, and the worker waits on.
+            struct Seen
             {
-                const std::lock_guard<std::mutex> lock(seen.mutex);
-                ++seen.looks;
-                if (!seen.shown && m_edit.toPlainText().startsWith(QStringLiteral("line"))) {
-                    seen.shown = !m_steps.showsPlain();
+                std::mutex mutex;
+                std::condition_variable changed;
+                int looks = 0;
+                bool shown = false;
+            } seen;
+            // Waits on the worker until the window has shown the step, or
+            // has looked `turns` times more: a window that shows a step it
+            // is told of does so within a few turns, however slow the
+            // machine (each look follows a turn of at least 10 ms, the
+            // watchdog's time).
+            const auto awaitWindow = [&seen](int turns, bool forShown) {
+                std::unique_lock<std::mutex> lock(seen.mutex);
+                const int from = seen.looks;
+                seen.changed.wait(lock, [&] { return (forShown && seen.shown) || seen.looks >= from + turns; });
+                return seen.shown;
+            };
+            bool shownAtItsFirstBand = false;
+            int heard = 0;
+            m_clock.setBandHook([&](int step) {
+                if (step != 0) {
+                    return;
                 }
+                if (++heard == 1) {
+                    shownAtItsFirstBand = awaitWindow(50, true);
+                }
+                // Between two bands, the wall runs on by just under a
+                // step's cap, and the proof's watchdog looks at it (its
+                // timer is due within a few turns).
+                m_clock.advance(PageProof::StepAllowance * PageProof::ChildWallFactor - 1);
+                awaitWindow(4, false);
+            });
+            const auto page = [alone = c.alone, head] { return PageOfATallFirstStep(alone, head); };
+            PasteSteps paste(m_edit);
+            paste.setSeams(m_seams);
+            bool pastedPlain = false;
+            QObject::connect(&paste, &PasteSteps::insertingPlainText, [&pastedPlain] { pastedPlain = true; });
+            QObject::connect(&paste, &PasteSteps::refused, [&pastedPlain] { pastedPlain = true; });
+            if (pasted) {
+                paste.insert(page, QString());
+            } else {
+                m_steps.show(page);
             }
-            seen.changed.notify_all();
-            return !m_steps.pending() && PageProof::workersRunning() == 0;
-        }));
-        m_clock.setBandHook(nullptr);
-        EXPECT_TRUE(shownAtItsFirstBand) << "the step showed only once its bands below were painted";
-        EXPECT_GE(heard, 2) << "too few bands below the first to pass the wall's cap";
-        EXPECT_EQ(m_steps.showsPlain(), c.plain) << PlainShowing::NoticeOf(m_edit.document()).toStdString();
-        if (c.plain) {
-            EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), TooCostlyLine());
+            const auto pending = [&] { return pasted ? paste.pending() : m_steps.pending(); };
+            const auto plain = [&] { return pasted ? pastedPlain : m_steps.showsPlain(); };
+            // Until no proof runs: a page's last step stands whole before
+            // its bands below are proven.
+            ASSERT_TRUE(TurnUntil([&] {
+                {
+                    const std::lock_guard<std::mutex> lock(seen.mutex);
+                    ++seen.looks;
+                    if (!seen.shown && m_edit.toPlainText().startsWith(QStringLiteral("line"))) {
+                        seen.shown = !plain();
+                    }
+                }
+                seen.changed.notify_all();
+                return !pending() && PageProof::workersRunning() == 0;
+            }));
+            m_clock.setBandHook(nullptr);
+            EXPECT_TRUE(shownAtItsFirstBand) << "the step showed only once its bands below were painted";
+            EXPECT_GE(heard, 2) << "too few bands below the first to pass the wall's cap";
+            EXPECT_EQ(plain(), c.plain) << PlainShowing::NoticeOf(m_edit.document()).toStdString();
+            if (c.plain && !pasted) {
+                EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), TooCostlyLine());
+            }
+            if (!pasted) {
+                EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
+                continue;
+            }
+            // One edit, whole, which its one undo step takes out; or, its
+            // lines as costly to paint in plain as they were rich, none.
+            EXPECT_EQ(m_edit.toPlainText(), c.plain ? QString() : PageOfATallFirstStep(c.alone, head).plainText());
+            EXPECT_TRUE(m_edit.textInteractionFlags() & Qt::TextEditable);
+            m_edit.undo();
+            EXPECT_EQ(m_edit.toPlainText(), QString());
         }
-        EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
     }
 }
 
