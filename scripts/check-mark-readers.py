@@ -50,13 +50,17 @@ union holding a kind (its other members read its bytes); a value holder
 its conversions read it); and a template of the tree made over a kind, whose
 body sees the kind as its parameter, where no cast names it. Each stands only
 in the file that reads the kind. A template of the tree is made over a kind
-where a kind is one of its template arguments (of the class of a member
-called), or, for a member function template, where its call takes or gives
-a kind (libclang tells no arguments of a member's specialization).
+where a kind is one of the template arguments the compiler gave the function
+called, or the class of a member called: deduced, or written only between
+the brackets of the call (holder.put<Kind>(n)). Where one of them is a pack,
+whose types libclang does not tell, the kinds the call takes and gives are
+those the pack was made of.
 
     scripts/check-mark-readers.py [source-dir] [build-dir]
 """
 
+import ctypes
+import functools
 import os
 import pathlib
 import re
@@ -217,9 +221,50 @@ def in_tree(cursor, root):
 
 def template_arguments(of):
     """The enumerations of marks among the template arguments of a
-    function's specialization (its cursor) or a class's (its type)."""
+    function's specialization (its cursor, as_function) or a class's (its
+    type)."""
     count = of.get_num_template_arguments()
     return {enumeration_of(of.get_template_argument_type(index)) for index in range(max(count, 0))} - {None}
+
+
+def as_function(function):
+    """The cursor of a function of any kind (a member, a constructor, a
+    conversion) told as a plain function's. libclang gives the template
+    arguments only of a cursor of a function; the compiler's declaration
+    under a member's cursor is a function too, and holds its own."""
+    ci = clangsource.cindex()
+    cursor = ci.Cursor.from_buffer_copy(function)
+    cursor._kind_id = ci.CursorKind.FUNCTION_DECL.value
+    cursor._tu = function._tu
+    return cursor
+
+
+# libclang's kind of a template argument that is a pack, which the bindings
+# do not name (they raise on it).
+PACK = 8
+
+
+@functools.lru_cache(maxsize=None)
+def argument_kind():
+    """libclang's clang_Cursor_getTemplateArgumentKind, giving the kind's
+    number: a handle of its own, the bindings' left as they are."""
+    ci = clangsource.cindex()
+    function = ci.conf.lib["clang_Cursor_getTemplateArgumentKind"]
+    function.argtypes = [ci.Cursor, ctypes.c_uint]
+    function.restype = ctypes.c_int
+    return function
+
+
+def made_over(function):
+    """The enumerations of marks that the specialization of a function
+    template is made over: its template arguments, and, where one is a pack,
+    the kinds it takes and gives (a deduced pack is made of them)."""
+    cursor = as_function(function)
+    count = max(cursor.get_num_template_arguments(), 0)
+    kinds = template_arguments(cursor)
+    if any(argument_kind()(cursor, index) == PACK for index in range(count)):
+        kinds |= kinds_in_signature(function)
+    return kinds
 
 
 def held_or_templated(cursor, root):
@@ -237,7 +282,7 @@ def held_or_templated(cursor, root):
         return (min(kinds), f"keeps it in a value holder: {function.displayname}") if kinds else None
     template = template_of(function)
     if template is not None and in_tree(template, root):
-        kinds = template_arguments(function) if function.kind.name == "FUNCTION_DECL" else kinds_in_signature(function)
+        kinds = made_over(function)
         if kinds:
             return (min(kinds), f"makes the template {clangsource.qualified(template)} over it")
     of_class = template_of(parent) if parent is not None and parent.kind.name in ("STRUCT_DECL", "CLASS_DECL") \

@@ -972,6 +972,14 @@ wanted check-mark-readers && mark_readers+=(
     "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> struct Held { T t; int number() const { return static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Held<displaymarks::ItemMark>{m.item}.number(); }"
     "fail product/client/view/messages/a.cpp|${marks_head}struct Of { template <typename T> static int number(T t) { return static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Of::number(m.join); }"
     "fail library/gui/richtext/kinds.h|${marks_head}template <typename T> int Number(int n) { return n + static_cast<int>(T{}); }|product/client/view/messages/a.cpp|#include \"library/gui/richtext/kinds.h\"${nl}int A() { return Number<displaymarks::JoinMark>(1); }"
+    # A member function template given a kind only as its explicit
+    # argument (of a class, of a class template, a static member, through an
+    # alias or a pointer), and a pack of a function template that holds one.
+    "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(T{}); } };${nl}int A(const Holder& holder) { return holder.template put<displaymarks::JoinMark>(4); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename U> struct Box { template <typename T> bool is(U n) const { return static_cast<T>(n) == T{}; } };${nl}using J = displaymarks::JoinMark;${nl}bool A(const Box<int>& b) { return b.is<J>(4); }"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}struct Of { template <typename T> static int take(int n) { return n + static_cast<int>(T{}); } };${nl}int A() { return Of::take<displaymarks::ItemMark>(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename T> int at(const void* p) const { return static_cast<int>(*static_cast<T>(p)); } };${nl}int A(const Holder* h, const void* p) { return h->at<const displaymarks::JoinMark*>(p); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> bool Any(T... t) { return (true && ... && (static_cast<int>(t) != 2)); }${nl}bool A(const displaymarks::RunMark& m) { return Any(1, m.item); }"
     # What reads no kind: a mark copied whole, a union or a holder of other
     # types, a template of the tree over a mark, one outside the tree over a
     # kind, and each in the file that reads the kind.
@@ -981,6 +989,9 @@ wanted check-mark-readers && mark_readers+=(
     "pass product/client/view/messages/a.cpp|${marks_head}template <typename T> struct Box { T t; T get() const { return t; } };${nl}displaymarks::RunMark A(const Box<displaymarks::RunMark>& b) { return b.get(); }"
     "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}bool A(const std::vector<displaymarks::JoinMark>& l) { return !l.empty() && l.back() == l.front(); }"
     "pass library/gui/proof/markjoins.h|${marks_head}#include <QVariant>${nl}namespace markjoins {${nl}template <typename T> struct Of { static int number(T t) { return static_cast<int>(t); } };${nl}union Bytes { displaymarks::JoinMark kind; int number; };${nl}inline int A(const displaymarks::RunMark& m) { return Of<displaymarks::JoinMark>::number(m.join) + QVariant::fromValue(m.item).toInt(); }${nl}}"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(T{}); } };${nl}template <typename U> struct Box { template <typename T> static int take(U n) { return n + static_cast<int>(T{}); } };${nl}using I = displaymarks::ItemMark;${nl}inline int A(const Holder& h) { return h.template put<displaymarks::JoinMark>(1) + Box<int>::take<I>(2); }${nl}}"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}namespace layout { enum class JoinMark { Table }; }${nl}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(sizeof(T)); } };${nl}int A(const Holder& h) { return h.put<int>(1) + h.put<displaymarks::RunMark>(2) + h.put<layout::JoinMark>(3) + h.put<std::vector<displaymarks::JoinMark>>(4); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}struct Of { template <typename T> static int number(displaymarks::JoinMark k, T t) { return k == displaymarks::JoinMark::None ? 0 : static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Of::number(m.join, 2.0); }"
 )
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}
