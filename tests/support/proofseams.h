@@ -43,6 +43,19 @@ inline bool ProofsEnded()
     return TurnUntil([] { return PageProof::workersRunning() == 0; });
 }
 
+// Whether `in` comes to hold (a page is in: its last step shows), turning
+// the event loop until it does, and then every page's proof has ended
+// (ProofsEnded). The proof of a page that is in goes on to the bands below
+// its last step, on the proofs' clock: a test that moves that clock next to
+// time something else (a print, a paint, a resize, an edit) waits here
+// first, or the proof reads the move as its own wall's time and turns the
+// page plain under it. (A test that means to act on that proof moves the
+// clock without this, and says so.)
+inline bool InAndProofsEnded(const std::function<bool()>& in)
+{
+    return TurnUntil(in) && ProofsEnded();
+}
+
 // The seams a test hands its windows' proofs (seams()): the proofs' clock,
 // which stands still until the test moves it, on its thread or a worker's;
 // the user's thread's processor clock, which moves only as a window takes a

@@ -167,8 +167,17 @@ protected:
         ProofSeams::Give(m_reader, PaintChildSeams(m_clock));
         m_reader.resize(400, 300);
         m_reader.show();
+        ASSERT_NO_FATAL_FAILURE(showPage());
+    }
+
+    // Shows the page anew, until it is in and its proof has ended: the bands
+    // below its last step are proven after it is in, and the watchdog of
+    // that proof reads the clock on the test's thread, where a read moves
+    // it while a case makes a paint costly.
+    void showPage()
+    {
         m_reader.showPage(PaintedPage());
-        ASSERT_TRUE(TurnUntil([&] { return !m_reader.pagePending(); }));
+        ASSERT_TRUE(testsupport::InAndProofsEnded([&] { return !m_reader.pagePending(); }));
         // Proven cheap at the window's size, and shown whole.
         ASSERT_FALSE(m_reader.pageShownPlain()) << m_reader.notice().toStdString();
     }
@@ -208,9 +217,7 @@ TEST_F(PaintWatchTest, APaintPastItsAllowanceTurnsTheWholePagePlain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.road);
         m_reader.resize(400, 300);
-        m_reader.showPage(PaintedPage());
-        ASSERT_TRUE(TurnUntil([&] { return !m_reader.pagePending(); }));
-        ASSERT_FALSE(m_reader.pageShownPlain()) << m_reader.notice().toStdString();
+        ASSERT_NO_FATAL_FAILURE(showPage());
         const int before = m_clock.costlyReads();
         m_clock.costsWhile([&] { return c.costly(m_reader); });
         c.act(m_reader);
@@ -278,8 +285,7 @@ TEST_F(PaintWatchTest, APrintedPagePastItsAllowancePrintsThePagePlain)
         SCOPED_TRACE(c.road);
         // A print of a page that ran over is not timed again: each road
         // prints the page shown anew.
-        m_reader.showPage(PaintedPage());
-        ASSERT_TRUE(TurnUntil([&] { return !m_reader.pagePending(); }));
+        ASSERT_NO_FATAL_FAILURE(showPage());
         const int before = m_clock.costlyReads();
         bool printing = false;
         m_clock.costsWhile([&printing] { return printing; });
@@ -315,7 +321,9 @@ TEST(PaintWatchEditorTest, AnEditedBodyKeepsItsEditsAndAnUneditedOneTurnsPlain)
         editor.resize(400, 300);
         editor.show();
         steps->show(PaintedPage());
-        ASSERT_TRUE(TurnUntil([&] { return !steps->pending(); }));
+        // Its proof ended too: the watchdog of a proof still at a band
+        // below the last step reads the clock on this thread.
+        ASSERT_TRUE(testsupport::InAndProofsEnded([&] { return !steps->pending(); }));
         ASSERT_FALSE(steps->showsPlain());
         if (edited) {
             QTextCursor cursor(body);

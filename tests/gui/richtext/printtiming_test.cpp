@@ -24,7 +24,6 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/proofseams.h"
-#include "tests/support/turnuntil.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -61,7 +60,6 @@
 
 namespace {
 
-using testsupport::TurnUntil;
 using testsupport::WhenModal;
 
 // The clock of the pages' proofs in these tests. It stands still but while
@@ -305,11 +303,13 @@ class PrintingWidget
 public:
     virtual ~PrintingWidget() = default;
     virtual AbstractTextReader& widget() = 0;
-    // Shows the page and waits until it is whole.
+    // Shows the page and waits until it is whole and its proof has ended:
+    // the bands below its last step are proven after it is in, on the
+    // proofs' clock, which a print reads and moves.
     virtual bool show(const ProofSeams& seams) = 0;
     // Changes what the widget shows as the window would (a reading window
-    // shows its body anew, an editor takes an edit) and waits until it is
-    // whole; the words that a print of it holds then.
+    // shows its body anew, an editor takes an edit) and waits as show()
+    // does; the words that a print of it holds then.
     virtual bool change(QString& words) = 0;
 };
 
@@ -320,17 +320,21 @@ public:
     bool show(const ProofSeams& seams) override
     {
         ProofSeams::Give(m_reader, seams);
-        m_reader.showPage(PrintedPage());
-        return TurnUntil([this] { return !m_reader.pagePending(); }) && !m_reader.pageShownPlain();
+        return shownWhole();
     }
     bool change(QString& words) override
     {
-        m_reader.showPage(PrintedPage());
         words = PrintedWords();
-        return TurnUntil([this] { return !m_reader.pagePending(); }) && !m_reader.pageShownPlain();
+        return shownWhole();
     }
 
 private:
+    bool shownWhole()
+    {
+        m_reader.showPage(PrintedPage());
+        return testsupport::InAndProofsEnded([this] { return !m_reader.pagePending(); }) && !m_reader.pageShownPlain();
+    }
+
     TextReader m_reader{nullptr};
 };
 
@@ -349,7 +353,7 @@ public:
         steps->setSeams(seams);
         steps->setViewer(m_editor);
         steps->show(PrintedPage());
-        return TurnUntil([steps] { return !steps->pending(); }) && !steps->showsPlain();
+        return testsupport::InAndProofsEnded([steps] { return !steps->pending(); }) && !steps->showsPlain();
     }
     bool change(QString& words) override
     {
@@ -475,10 +479,7 @@ public:
     bool show(const ProofSeams& seams)
     {
         widget().resize(400, 300);
-        // The bands below the page's last step are proven after the page
-        // is in, on the proofs' clock, which the test moves for its printed
-        // pages: the print waits for the proof's end.
-        if (!m_printing->show(seams) || !testsupport::ProofsEnded()) {
+        if (!m_printing->show(seams)) {
             return false;
         }
         m_outputs.setReader(&widget());

@@ -1169,7 +1169,9 @@ TEST_F(ProofChildTest, ATallStepShowsAtItsFirstBandAndIsHeardFromAtEachBelow)
                 }
                 // Between two bands, the wall runs on by just under a
                 // step's cap, and the proof's watchdog looks at it (its
-                // timer is due within a few turns).
+                // timer is due within a few turns). Where the step is the
+                // page's last, the page is in by then: the move is meant for
+                // the proof of its bands below, still running.
                 m_clock.advance(PageProof::StepAllowance * PageProof::ChildWallFactor - 1);
                 awaitWindow(4, false);
             });
