@@ -29,8 +29,11 @@
 #include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QTextTableCellFormat>
+#include <QTextTableFormat>
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -84,6 +87,10 @@ const QString SizesMarkName = QStringLiteral("size:");
 // After the first words of a block whose heights the display left out: the
 // declarations as stored follow.
 const QString HeightsMarkName = QStringLiteral("heights:");
+// After the first words of a cell whose table's or own heights, paddings
+// or spacings the display left out: "t" for the table's, "c" for the
+// cell's, then its attributes as stored (FrameAttributesText).
+const QString FrameMarkName = QStringLiteral("frame:");
 // After the first words after a cut in a list that goes on: the list's
 // depth and the margin declarations of the items on either side follow.
 const QString SeamMarkName = QStringLiteral("seam:");
@@ -973,21 +980,7 @@ public:
     {}
 
     int blockCount() const { return m_document.blockCount(); }
-    std::vector<std::pair<bool, QString>> heightsIn(int number)
-    {
-        std::vector<std::pair<bool, QString>> found;
-        const QTextBlock block = blockAt(number);
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            // Most runs carry no name.
-            if (m_marks.of(it.fragment()).isEmpty()) {
-                continue;
-            }
-            for (auto& heights : HeightsOf(it.fragment().charFormat())) {
-                found.push_back(std::move(heights));
-            }
-        }
-        return found;
-    }
+    std::vector<std::pair<bool, QString>> heightsIn(int number) { return namesIn(number, HeightsOf); }
     int listDepth(int number)
     {
         const QTextList* list = blockAt(number).textList();
@@ -999,6 +992,31 @@ public:
         return given != m_given.end() ? given->second : blockAt(number).blockFormat();
     }
     void give(int number, const QTextBlockFormat& format) { m_given[number] = format; }
+    std::vector<std::pair<bool, QString>> frameHeightsIn(int number) { return namesIn(number, FrameHeightsOf); }
+    QTextTableFormat tableFormat(int number)
+    {
+        const QTextTable* table = QTextCursor(blockAt(number)).currentTable();
+        return table ? table->format() : QTextTableFormat();
+    }
+    void giveTable(int number, const QTextTableFormat& format)
+    {
+        if (QTextTable* table = QTextCursor(blockAt(number)).currentTable()) {
+            table->setFormat(format);
+        }
+    }
+    QTextTableCellFormat cellFormat(int number)
+    {
+        const QTextBlock block = blockAt(number);
+        const QTextTable* table = QTextCursor(block).currentTable();
+        return table ? table->cellAt(block.position()).format().toTableCellFormat() : QTextTableCellFormat();
+    }
+    void giveCell(int number, const QTextTableCellFormat& format)
+    {
+        const QTextBlock block = blockAt(number);
+        if (const QTextTable* table = QTextCursor(block).currentTable()) {
+            table->cellAt(block.position()).setFormat(format);
+        }
+    }
 
     // Sets the formats given on their blocks.
     void setGiven()
@@ -1011,6 +1029,24 @@ public:
     }
 
 private:
+    // The names that `of` reads of the block's marked runs.
+    template <typename Of>
+    std::vector<std::pair<bool, QString>> namesIn(int number, Of of)
+    {
+        std::vector<std::pair<bool, QString>> found;
+        const QTextBlock block = blockAt(number);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            // Most runs carry no name.
+            if (m_marks.of(it.fragment()).isEmpty()) {
+                continue;
+            }
+            for (auto& each : of(it.fragment().charFormat())) {
+                found.push_back(std::move(each));
+            }
+        }
+        return found;
+    }
+
     QTextBlock blockAt(int number)
     {
         if (number == m_atNumber + 1) {
@@ -1286,6 +1322,31 @@ QString HeightsAsStored(QStringView declarations)
 {
     const QString name = Prefix + OnName + HeightsMarkName + declarations.toString();
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+}
+
+QString FrameHeightsAsStored(bool table, QStringView attributes)
+{
+    // Quoted by apostrophes: a name holds no quotation mark, which the
+    // toolkit would not write back as it read it.
+    QString quoted = attributes.toString();
+    quoted.replace(QLatin1Char('\''), QLatin1String("&#39;")).replace(QLatin1Char('"'), QLatin1Char('\''));
+    const QString name = Prefix + OnName + FrameMarkName + QLatin1String(table ? "t" : "c") + quoted;
+    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+}
+
+std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& format)
+{
+    std::vector<std::pair<bool, QString>> frames;
+    if (!format.isAnchor()) {
+        return frames;
+    }
+    const QString frameName = Prefix + OnName + FrameMarkName;
+    for (const QString& name : format.anchorNames()) {
+        if (name.startsWith(frameName) && name.size() > frameName.size()) {
+            frames.emplace_back(name.at(frameName.size()) == QLatin1Char('t'), name.mid(frameName.size() + 1));
+        }
+    }
+    return frames;
 }
 
 QString ListSeam(int depth, QStringView before, QStringView own, QStringView first, bool goesOn, bool alone)
@@ -1680,6 +1741,63 @@ QString ItemAmidList(const QString& declarations)
 }
 
 }  // namespace
+
+namespace {
+
+// The heights, paddings and spacings of a table and of a cell that the
+// display may leave out.
+constexpr int TableHeights[] = {
+    QTextFormat::FrameHeight,      QTextFormat::FramePadding,      QTextFormat::FrameMargin,
+    QTextFormat::FrameTopMargin,   QTextFormat::FrameBottomMargin, QTextFormat::FrameLeftMargin,
+    QTextFormat::FrameRightMargin, QTextFormat::TableCellPadding,  QTextFormat::TableCellSpacing};
+constexpr int CellHeights[] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellBottomPadding,
+                               QTextFormat::TableCellLeftPadding, QTextFormat::TableCellRightPadding};
+
+// `format` with each of `properties` as `read` holds it (none where it
+// holds none).
+template <typename Format, std::size_t Count>
+Format WithPropertiesOf(Format format, const QTextFormat& read, const int (&properties)[Count])
+{
+    for (const int property : properties) {
+        if (read.hasProperty(property)) {
+            format.setProperty(property, read.property(property));
+        } else {
+            format.clearProperty(property);
+        }
+    }
+    return format;
+}
+
+}  // namespace
+
+QTextTableFormat HeightsRead::tableGiven(QTextTableFormat table, QStringView stored)
+{
+    return WithPropertiesOf(table, readFrame(true, stored).first, TableHeights);
+}
+
+QTextTableCellFormat HeightsRead::cellGiven(QTextTableCellFormat cell, QStringView stored)
+{
+    return WithPropertiesOf(cell, readFrame(false, stored).second, CellHeights);
+}
+
+const std::pair<QTextTableFormat, QTextTableCellFormat>& HeightsRead::readFrame(bool table, QStringView stored)
+{
+    const QString key = QLatin1String(table ? "t" : "c") + stored.toString();
+    auto known = m_frames.constFind(key);
+    if (known == m_frames.constEnd()) {
+        // A table of one cell, the attributes on the table or on the cell.
+        const QString attributes = QLatin1Char(' ') + stored.trimmed().toString();
+        QTextDocument document;
+        document.setHtml(QStringLiteral("<table%1><tr><td%2>x</td></tr></table>")
+                             .arg(table ? attributes : QString(), table ? QString() : attributes));
+        QTextCursor inside(&document);
+        inside.movePosition(QTextCursor::NextBlock);
+        const QTextTable* read = inside.currentTable();
+        known = m_frames.insert(key, read ? std::pair(read->format(), read->cellAt(inside).format().toTableCellFormat())
+                                          : std::pair(QTextTableFormat(), QTextTableCellFormat()));
+    }
+    return *known;
+}
 
 const QTextBlockFormat& HeightsRead::read(QStringView declarations)
 {

@@ -8,6 +8,8 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextListFormat>
+#include <QTextTableCellFormat>
+#include <QTextTableFormat>
 
 #include <optional>
 #include <utility>
@@ -85,6 +87,12 @@ struct ListGoingOn;
 //     heights a page may set (a name on the first              the heights the
 //     character of the first words they reach,                 toolkit reads of
 //     the declarations as stored in it)                        its name
+//   a table's or a cell's heights, paddings and    frame      giving the table
+//     spacings left out past the heights a page                or the cell its
+//     may set (a name on the first character of                block stands in
+//     the first words in the cell, or in the                   the heights the
+//     table's first cell that holds words, the                 toolkit reads of
+//     attributes as stored in it)                              its name
 //   the margins a list's edges give the items on   seam       giving the first
 //     either side of where the display cuts it                 item of its list
 //     (within a step, or at a step's cut, each                 from its block
@@ -217,6 +225,11 @@ QString SizesAsStored(QStringView stored);
 // toolkit gives the words' first character, which holds `declarations`,
 // those the body sets as stored (BlockHeightsDeclared).
 QString HeightsAsStored(QStringView declarations);
+// The HTML written before the first words of a cell of a table whose
+// heights, paddings or spacings the display leaves out (`table`), or of a
+// cell whose own it leaves out: a name, as above, which holds `attributes`,
+// the table's or the cell's as stored.
+QString FrameHeightsAsStored(bool table, QStringView attributes);
 // The same before the first words after a cut of the display, in
 // the first item of a list that goes on there from the list before it, at
 // `depth` (1 for a list in no other): the margin declarations of the last
@@ -288,10 +301,17 @@ public:
     // blocks that begin it (BeginsItem, after them) in it.
     QTextBlockFormat givenEdge(QTextBlockFormat block, QStringView declarations, bool top);
 
+    // `table` or `cell` given the heights, paddings and spacings the
+    // toolkit reads of a table's or a cell's attributes as `stored`.
+    QTextTableFormat tableGiven(QTextTableFormat table, QStringView stored);
+    QTextTableCellFormat cellGiven(QTextTableCellFormat cell, QStringView stored);
+
 private:
     const QTextBlockFormat& read(QStringView declarations);
+    const std::pair<QTextTableFormat, QTextTableCellFormat>& readFrame(bool table, QStringView stored);
 
     QHash<QString, QTextBlockFormat> m_read;
+    QHash<QString, std::pair<QTextTableFormat, QTextTableCellFormat>> m_frames;
 };
 // The marks a part of a page leaves out at its edges that tell of the blocks
 // it holds: the names of the marks of heights, of seams and of a list item
@@ -342,10 +362,16 @@ Seam SeamOf(QStringView stored);
 // (beside any other mark): whether each is a seam's, and what it holds.
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 
+// The names of heights left out of tables and cells a run of `format`
+// carries: whether each is a table's, and the attributes as stored it holds.
+std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& format);
+
 // Gives each block that a mark of heights left out stands in the heights of
 // its name, the items on either side of a list's seam the margins they have
-// amid one list, and the blocks on either side of a block's seam those they
-// have amid the block they stand in: the one walk that every road that leaves a page reads
+// amid one list, the blocks on either side of a block's seam those they
+// have amid the block they stand in, and the table and the cell that a mark
+// of a frame's heights stands in those of its name: the one walk that every
+// road that leaves a page reads
 // (Undo over a copy of the page, SelectionSnapshot over what it took of it),
 // handed the page's blocks in order through `road`:
 //   int blockCount() const
@@ -354,6 +380,13 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 //   int listDepth(int block)      the indent of its list, -1 for none
 //   QTextBlockFormat format(int block)   its format as given so far
 //   void give(int block, const QTextBlockFormat& format)
+//   std::vector<std::pair<bool, QString>> frameHeightsIn(int block)
+//                                 FrameHeightsOf each marked run of the block
+//   QTextTableFormat tableFormat(int block)   that of the table it stands
+//                                 in (none for none), as given so far
+//   void giveTable(int block, const QTextTableFormat& format)
+//   QTextTableCellFormat cellFormat(int block)   and of its cell
+//   void giveCell(int block, const QTextTableCellFormat& format)
 //
 // A part of a page walks the marks of its edges too (EdgeMarks): those
 // before it in its first block holding words (`firstWords`, -1 for none) as
@@ -387,6 +420,13 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
         }
     };
     for (int block = 0; block < road.blockCount(); ++block) {
+        for (const auto& [table, stored] : road.frameHeightsIn(block)) {
+            if (table) {
+                road.giveTable(block, heights.tableGiven(road.tableFormat(block), stored));
+            } else {
+                road.giveCell(block, heights.cellGiven(road.cellFormat(block), stored));
+            }
+        }
         std::vector<std::pair<bool, QString>> marked = road.heightsIn(block);
         if (block == firstWords) {
             for (const auto& [seamMark, stored] : HeightsOf(edges.seamsBefore)) {

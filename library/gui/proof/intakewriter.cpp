@@ -627,6 +627,7 @@ void BoundedWriter::closeTo(std::size_t size)
         }
         const Open closed = std::move(m_open.back());
         m_open.pop_back();
+        m_frameHeightsWaiting -= closed.frameHeights.isEmpty() ? 0 : 1;
         m_directionGoesOn = m_directionGoesOn || closed.attributes.contains(QLatin1String(" dir="));
         --m_depths[static_cast<int>(closed.role)];
         if (closed.written) {

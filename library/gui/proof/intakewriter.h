@@ -90,6 +90,10 @@ private:
         int columns = 1;
         int rows = 1;
         QString cellAttributes;
+        // A table or a cell whose heights, paddings or spacings the display
+        // leaves out: its attributes as stored, for the mark on its first
+        // words (FrameHeightsAsStored), until written.
+        QString frameHeights;
         // A row that the text did not open, around cells that stood bare.
         bool implied = false;
         // Inline markup: the height a line of every block inside it may
@@ -428,6 +432,16 @@ private:
                            const xmlChar** attributes,
                            const QString& kept,
                            bool heightsShort);
+    // The same of a table or a cell, whose mark waits for the first words
+    // in it.
+    void noteStoredFrameHeights(const QByteArray& tag,
+                                ElementKind role,
+                                const xmlChar** attributes,
+                                const QString& kept,
+                                bool heightsShort);
+    // Writes the marks of the tables and cells open whose heights the
+    // display leaves out, before the first words in them.
+    void markStoredFrameHeights();
     // Notes that list `list`, open at `depth` (1 for one in no other), goes
     // on after a cut of the display, its item before the cut as it declared
     // its margins; of no list (`depth` 0), the blocks a cut parts, those of
@@ -592,6 +606,8 @@ private:
     // their item before it, which list, whether an item of it follows the
     // cut), for their marks.
     QString m_heightsLeftOut;
+    // The tables and cells open whose mark of heights waits for words.
+    int m_frameHeightsWaiting = 0;
     struct SeamNoted
     {
         int depth;

@@ -6,6 +6,7 @@
 #include "library/gui/proof/intakewriter.h"
 #include "library/gui/proof/picturesizes.h"
 #include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextstyle.h"
 #include "library/gui/proof/tablegrid.h"
 
 #include <QByteArray>
@@ -61,11 +62,14 @@ void BoundedWriter::startCellElement(const QByteArray& tag, const xmlChar** attr
         }
     }
     const std::size_t keep = m_open.size();
-    openCell(tag, columns, rows, attributesOf(tag, attributes));
+    const bool heightsShort = m_heights.left() < 2 * richtextstyle::MaximumExtent;
+    const QString kept = attributesOf(tag, attributes);
+    openCell(tag, columns, rows, kept);
     if (m_open.size() == keep) {
         unwrap(" ");
         return;
     }
+    noteStoredFrameHeights(tag, ElementKind::Cell, attributes, kept, heightsShort);
     m_open.back().linePixels = LinePixels(attributes);
     // A cell that holds its row stays open for the cells past the last
     // column.

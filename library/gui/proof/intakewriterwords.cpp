@@ -347,6 +347,9 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
                                       const QString& kept,
                                       bool heightsShort)
 {
+    if (role == ElementKind::Table) {
+        noteStoredFrameHeights(tag, role, attributes, kept, heightsShort);
+    }
     if (editing() || (role != ElementKind::Block && role != ElementKind::ListItem)) {
         return;
     }
@@ -377,6 +380,44 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         ++list->ownBlocks;
     }
     m_open.back().heights = stored;
+}
+
+void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
+                                           ElementKind role,
+                                           const xmlChar** attributes,
+                                           const QString& kept,
+                                           bool heightsShort)
+{
+    if (editing() || !heightsShort || (role != ElementKind::Table && role != ElementKind::Cell)) {
+        return;
+    }
+    richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+    const QString stored = KeptAttributes(tag, attributes, counting, true, nullptr);
+    if (stored == kept) {
+        return;
+    }
+    m_open.back().frameHeights = stored;
+    ++m_frameHeightsWaiting;
+    // A cell's margins and line height are its first block's.
+    if (role == ElementKind::Cell && BlockHeightsDeclared(stored) != BlockHeightsDeclared(kept)) {
+        m_heightsLeftOut = BlockHeightsDeclared(stored);
+    }
+}
+
+void BoundedWriter::markStoredFrameHeights()
+{
+    // The innermost cell and the table around it: the words stand in
+    // neither of those further out.
+    for (auto open = m_open.rbegin(); open != m_open.rend() && m_frameHeightsWaiting > 0; ++open) {
+        if (!open->frameHeights.isEmpty()) {
+            m_body += displaymarks::FrameHeightsAsStored(open->role == ElementKind::Table, open->frameHeights);
+            open->frameHeights.clear();
+            --m_frameHeightsWaiting;
+        }
+        if (open->role == ElementKind::Table) {
+            break;
+        }
+    }
 }
 
 void BoundedWriter::noteSeam(int depth, const QString& before, int list, int definitions)
@@ -436,6 +477,9 @@ void BoundedWriter::markStoredHeights()
     if (!m_heightsLeftOut.isEmpty()) {
         m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
         m_heightsLeftOut.clear();
+    }
+    if (m_frameHeightsWaiting > 0) {
+        markStoredFrameHeights();
     }
     markSeams(false);
 }

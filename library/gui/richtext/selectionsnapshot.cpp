@@ -18,6 +18,8 @@
 #include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QTextTableCellFormat>
+#include <QTextTableFormat>
 
 #include <algorithm>
 #include <cstddef>
@@ -619,17 +621,34 @@ private:
         }
         std::vector<std::pair<bool, QString>> heightsIn(int block) const
         {
-            std::vector<std::pair<bool, QString>> found;
-            for (const Run& run : taken(block).runs) {
-                if (!m_taker.markOf(run).marked) {
-                    continue;
-                }
-                for (auto& heights :
-                     displaymarks::HeightsOf(m_snapshot.m_charFormats[static_cast<std::size_t>(run.format)])) {
-                    found.push_back(std::move(heights));
-                }
+            return namesIn(block, displaymarks::HeightsOf);
+        }
+        std::vector<std::pair<bool, QString>> frameHeightsIn(int block) const
+        {
+            return namesIn(block, displaymarks::FrameHeightsOf);
+        }
+        QTextTableFormat tableFormat(int block) const
+        {
+            const int table = m_tableOf[static_cast<std::size_t>(block)].first;
+            return table < 0 ? QTextTableFormat() : m_snapshot.m_tables[static_cast<std::size_t>(table)].format;
+        }
+        void giveTable(int block, const QTextTableFormat& format)
+        {
+            const int table = m_tableOf[static_cast<std::size_t>(block)].first;
+            if (table >= 0) {
+                m_snapshot.m_tables[static_cast<std::size_t>(table)].format = format;
             }
-            return found;
+        }
+        QTextTableCellFormat cellFormat(int block) const
+        {
+            const Cell* cell = cellOf(block);
+            return cell ? cell->format : QTextTableCellFormat();
+        }
+        void giveCell(int block, const QTextTableCellFormat& format)
+        {
+            if (Cell* cell = cellOf(block)) {
+                cell->format = format;
+            }
         }
         int listDepth(int block) const
         {
@@ -647,17 +666,43 @@ private:
         }
 
     private:
-        void inOrder(const std::vector<Item>& items)
+        // The names that `of` reads of the block's marked runs.
+        template <typename Of>
+        std::vector<std::pair<bool, QString>> namesIn(int block, Of of) const
+        {
+            std::vector<std::pair<bool, QString>> found;
+            for (const Run& run : taken(block).runs) {
+                if (!m_taker.markOf(run).marked) {
+                    continue;
+                }
+                for (auto& each : of(m_snapshot.m_charFormats[static_cast<std::size_t>(run.format)])) {
+                    found.push_back(std::move(each));
+                }
+            }
+            return found;
+        }
+
+        // `table` and `cell` (-1 for none): where the blocks stand.
+        void inOrder(const std::vector<Item>& items, int table = -1, int cell = -1)
         {
             for (const Item& item : items) {
                 if (item.block >= 0) {
                     m_order.push_back(item.block);
+                    m_tableOf.emplace_back(table, cell);
                     continue;
                 }
-                for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
-                    inOrder(cell.items);
+                const Table& inside = m_snapshot.m_tables[static_cast<std::size_t>(item.table)];
+                for (std::size_t each = 0; each < inside.cells.size(); ++each) {
+                    inOrder(inside.cells[each].items, inside.frame ? -1 : item.table, static_cast<int>(each));
                 }
             }
+        }
+        Cell* cellOf(int block) const
+        {
+            const auto [table, cell] = m_tableOf[static_cast<std::size_t>(block)];
+            return table < 0
+                       ? nullptr
+                       : &m_snapshot.m_tables[static_cast<std::size_t>(table)].cells[static_cast<std::size_t>(cell)];
         }
         Block& taken(int block) const
         {
@@ -668,6 +713,8 @@ private:
         SelectionSnapshot& m_snapshot;
         // The numbers of the blocks taken, in the page's order.
         std::vector<int> m_order;
+        // The table and the cell each stands in, in the same order.
+        std::vector<std::pair<int, int>> m_tableOf;
     };
 
     // Format `format` given the font sizes of `stored`.

@@ -21,10 +21,12 @@
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QTextFragment>
+#include <QTextLength>
 #include <QTextList>
 #include <QTextListFormat>
 #include <QTextTable>
 #include <QVariant>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <initializer_list>
@@ -57,7 +59,8 @@ struct Shape
 // HeightBudget, 4,000,000 px), which the display shows without the heights
 // set past them: pictures 4,096 px tall (each counted as its height
 // attribute and as a picture's) up to 2,304 px short of it, then what sets
-// more (font sizes, pictures, line heights and margins). Their size is their subject, not `bytes`.
+// more (font sizes, pictures, line heights and margins, a table's and a
+// cell's heights). Their size is their subject, not `bytes`.
 inline QString UpToThePagesHeight()
 {
     QString tall;
@@ -92,6 +95,20 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
                  "<ul><li>first</li><li style=\"margin-top:15px; line-height:200%\">item</li><li>last</li></ul>"
                  "<h2 style=\"margin-bottom:5px; padding-top:8px\">head</h2>"
                  "<p style=\"line-height:20px; margin-bottom:2px\">")
+             + words + QStringLiteral("</p><p>after</p>")},
+        // Tables whose heights, paddings and spacings the display leaves
+        // out, in their attributes and styles and in their cells'.
+        {QStringLiteral("a table's and a cell's heights past the page's height"),
+         tall
+             + QStringLiteral(
+                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                 "<table border=\"1\" cellpadding=\"8\" cellspacing=\"6\" height=\"300\" style=\"height:200px; "
+                 "padding:5px; margin-top:12px; margin-bottom:9px; border-spacing:4px\"><tr height=\"40\">"
+                 "<td height=\"60\" style=\"padding:7px; height:30px\">a</td><td style=\"padding-top:9px; "
+                 "padding-bottom:3px; padding-left:4px\">b</td></tr><tr><th style=\"padding:2px\">c</th>"
+                 "<td>d</td></tr></table><table cellpadding=\"3\"><tr><td style=\"line-height:150%; "
+                 "margin-top:20px\">e</td><td style=\"line-height:200%; padding:4px\"><p>f</p><p>g</p></td></tr>"
+                 "</table><p>")
              + words + QStringLiteral("</p><p>after</p>")},
         {QStringLiteral("font sizes past the page's height"),
          tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
@@ -156,8 +173,17 @@ inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pai
 {
     QString sizes;
     for (const auto& [name, property] : properties) {
-        if (format.hasProperty(property)) {
-            sizes += QStringLiteral(" %1 %2").arg(QLatin1String(name), format.property(property).toString());
+        if (!format.hasProperty(property)) {
+            continue;
+        }
+        // A length (a table's height) reads as no text of its own.
+        const QVariant value = format.property(property);
+        if (value.typeId() == qMetaTypeId<QTextLength>()) {
+            const QTextLength length = value.value<QTextLength>();
+            sizes +=
+                QStringLiteral(" %1 %2 of type %3").arg(QLatin1String(name)).arg(length.rawValue()).arg(length.type());
+        } else {
+            sizes += QStringLiteral(" %1 %2").arg(QLatin1String(name), value.toString());
         }
     }
     return sizes;
