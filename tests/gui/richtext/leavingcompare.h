@@ -156,6 +156,12 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
          RowTooLongAround(QStringLiteral("<ul>"), QStringLiteral("</ul>"), true)},
         {"a table cut in a row too long in a numbered list",
          RowTooLongAround(QStringLiteral("<ol start=\"3\">"), QStringLiteral("</ol>"), true)},
+        // The cut in a paragraph of an item after its first, in a list of
+        // letters whose next item begins with a paragraph.
+        {"a table cut in a row too long in an item's second paragraph",
+         QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td></tr><tr><td><ol type=\"a\"><li><p>first</p><p>")
+             + UnitsOf("word%1 ", 9000)
+             + QStringLiteral("</p></li><li><p>next</p>after</li></ol></td><td>c</td></tr></table><p>after</p>")},
         // A step's cut right before a rule in an item: the words after the
         // rule, which the toolkit reads in no list, begin the step after it.
         {"a rule in an item right at a step's cut",
