@@ -56,6 +56,9 @@ const QString BeforeNextName = QStringLiteral("before");
 const QString TableName = QStringLiteral("table");
 // Where the words of a cell go on in the first row of the next table.
 const QString CellName = QStringLiteral("cell");
+// The same where a list stands open in the cell: the name of the item of a
+// list going on follows it.
+const QString CellListName = QStringLiteral("cell:");
 // On the first character of the number written before a list item (or of
 // the item's words, in a list of bullets going on), the style keyword of
 // the numbers after it (none for bullets): of a list that the display
@@ -241,6 +244,8 @@ RunMark FirstMarkInColumn(const QTextTable* table, int column)
     return first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
 }
 
+bool JoinsNext(const QTextBlock& block);
+
 // The tables of a copy of the page, whose joins markjoins::JoinTableBefore
 // gives back.
 class DocumentTables
@@ -268,7 +273,9 @@ public:
         const QTextDocumentFragment words = WordsOf(cell);
         QTextCursor into = before->cellAt(row, cell.column()).lastCursorPosition();
         into.insertBlock(cell.firstCursorPosition().blockFormat());
+        const int first = into.position();
         into.insertFragment(words);
+        DropEmptyBefore(into, first);
         if (cell.rowSpan() > 1) {
             before->mergeCells(row, cell.column(), cell.rowSpan(), before->cellAt(row, cell.column()).columnSpan());
         }
@@ -297,6 +304,19 @@ public:
     }
 
 private:
+    // The toolkit inserts words that begin with a list's item in a block
+    // after the one that `first` begins, which it leaves empty: that one
+    // goes, the words' first block in its place.
+    static void DropEmptyBefore(QTextCursor& cursor, int first)
+    {
+        const QTextBlock block = cursor.document()->findBlock(first);
+        if (block.length() == 1 && JoinsNext(block)) {
+            cursor.setPosition(first);
+            cursor.setPosition(first + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+
     static QTextDocumentFragment WordsOf(const QTextTableCell& cell)
     {
         QTextCursor content = cell.firstCursorPosition();
@@ -478,6 +498,40 @@ void JoinFrames(QTextDocument& document)
 
 // A list cut for the display that goes on, and the list it goes on from.
 using KeptListJoins = std::vector<std::pair<QPointer<QTextList>, QPointer<QTextList>>>;
+
+// For each join of `kept`, the one before it whose list is its list before;
+// -1 where none is.
+std::vector<int> ChainedJoins(const KeptListJoins& kept)
+{
+    std::vector<int> chained(kept.size(), -1);
+    for (std::size_t join = 0; join < kept.size(); ++join) {
+        for (std::size_t earlier = 0; earlier < join; ++earlier) {
+            if (kept[earlier].first == kept[join].second) {
+                chained[join] = static_cast<int>(earlier);
+            }
+        }
+    }
+    return chained;
+}
+
+// A list whose one item goes on in the item before it (as the words of a
+// cell that goes on in the table before do) is gone once its block joins
+// that item's: the list that went on from it goes on from the list it went
+// on from (`chained`, ChainedJoins read before the blocks joined).
+void GoOnOverGoneLists(const QTextDocument& document, KeptListJoins& kept, const std::vector<int>& chained)
+{
+    QSet<const QTextList*> present;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        present.insert(block.textList());
+    }
+    for (std::size_t join = 0; join < kept.size(); ++join) {
+        const QTextList* before = kept[join].second.data();
+        const int earlier = chained[join];
+        if (earlier >= 0 && (!before || !present.contains(before))) {
+            kept[join].second = kept[static_cast<std::size_t>(earlier)].second;
+        }
+    }
+}
 
 // Calls `visit` with each block in `frame` (numbered `number`) in the
 // page's order and the number of the frame or table cell it stands in, the
@@ -1206,6 +1260,9 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     }
     if (!mark.added) {
         name = name.mid(OnName.size());
+    } else if (name.startsWith(CellListName)) {
+        mark.join = JoinMark::Cell;
+        name = name.mid(CellListName.size());
     }
     const std::pair<const QString&, ItemMark> items[] = {
         {ItemNumberedName, ItemMark::Numbered},
@@ -1289,6 +1346,11 @@ QString TableGoesOn()
 QString CellGoesOn()
 {
     return Named(QStringView(u"\u200B"), CellName, CellName);
+}
+
+QString CellAndListGoOn()
+{
+    return Named(QStringView(u"\u200B"), CellListName + ItemGoesOnName, CellName);
 }
 
 QString FramesGoOn()
@@ -2100,8 +2162,10 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const Size
     DocumentHeights heights(document);
     GiveStoredHeights(heights, FirstBlockWithWords(document), atStart.edges);
     heights.setGiven();
+    const std::vector<int> chained = ChainedJoins(kept);
     RemoveMarked(document);
     if (goingOn) {
+        GoOnOverGoneLists(document, kept, chained);
         JoinAfterRules(document, kept);
         CutIntoParts(document, kept);
     }

@@ -57,9 +57,13 @@ struct ListGoingOn;
 //     cell goes on in the first row of the next                the last row of
 //     table, the columns before it one empty                   the table
 //     cell, after the mark; the words before                   before, its
-//     the cut end with a join                                  other rows as
-//                                                              above; the join
-//                                                              as above
+//     the cut end with a join; a list open in                  other rows as
+//     the cell opens again there around its                    above; the join
+//     item, the mark saying that it goes on                    as above; the
+//     (as the item's mark of a list going on)                  list joins the
+//                                                              list before as
+//                                                              an item's mark
+//                                                              has it
 //   the empty line that the toolkit reads where    line       removing it and
 //     preformatted words end the text with a                   beginning an
 //     line end (the display ends the block                     empty block
@@ -197,6 +201,11 @@ QString TableGoesOn();
 // table that goes on from the table before it, whose last row the cell
 // stands in: the words before end their block with a join.
 QString CellGoesOn();
+// The same where a list stands open in the cell, the item the words stand
+// in going on: the list the cell opens again goes on from the list before
+// it in the cell it joins (its item's words after those of the item there),
+// as a list of bullets that goes on does (ListGoesOn).
+QString CellAndListGoOn();
 // The HTML written between two frames of a page that are one: the second
 // goes on from the first (a long body that a page shows in several).
 QString FramesGoOn();

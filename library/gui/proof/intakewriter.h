@@ -397,6 +397,12 @@ private:
     // Ends the outermost table in the cell being written, which goes on in
     // the first row of a table after it; whether it could.
     bool goOnInNextTable();
+    // Whether what is open in that cell from `from` on goes on in the next
+    // table's cell: inline markup, blocks and one list, in its item.
+    bool goesOnInCell(std::size_t from) const;
+    // Notes the seams of the lists open in that cell from `from` on, which
+    // the cut closes and opens again.
+    void noteListSeamsInCell(std::size_t from);
     // A block (or a line of one) begins: it is counted, and so is the height
     // that the font sizes of the markup around it give it.
     void beginBlock();

@@ -299,26 +299,25 @@ bool BoundedWriter::goOnInNextTable()
     // A row too long to be laid out whole goes on in a table of its own:
     // the words before the cut end their block with a join, and the cell
     // goes on in the same column of the next table's first row, the columns
-    // before it one empty cell, its words after a mark. Where a table, a
-    // list or a cell that holds its row stands open in the cell, or words
-    // stand outside the cells, the table ends instead.
+    // before it one empty cell, its words after a mark. A list open in the
+    // cell goes on there as a list cut at a step does, its item's words
+    // after the mark, which says that the list goes on too. Where a table,
+    // lists inside lists or a cell that holds its row stand open in the
+    // cell, or words stand outside the cells, the table ends instead.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
     }
     if (editing() || !m_displaced.empty() || m_open.size() < table + 3 || m_open[table + 1].role != ElementKind::Row
-        || m_open[table + 2].role != ElementKind::Cell || m_open[table + 2].holdsRow) {
+        || m_open[table + 2].role != ElementKind::Cell || m_open[table + 2].holdsRow || !goesOnInCell(table + 3)) {
         return false;
-    }
-    for (std::size_t index = table + 3; index < m_open.size(); ++index) {
-        const ElementKind role = m_open[index].role;
-        if (role != ElementKind::Inline && role != ElementKind::Block) {
-            return false;
-        }
     }
     const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
     const Open& cell = reopened[2];
+    const bool listGoesOn = std::any_of(reopened.begin() + 3, reopened.end(),
+                                        [](const Open& open) { return open.role == ElementKind::List; });
     m_body += displaymarks::Join(displaymarks::Parted::Nothing);
+    noteListSeamsInCell(table + 3);
     closeTo(table);
     m_tableCharacters = 0;
     open(reopened[0].tag, ElementKind::Table, reopened[0].attributes);
@@ -331,16 +330,56 @@ bool BoundedWriter::goOnInNextTable()
     }
     openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
     m_open.back().linePixels = cell.linePixels;
-    for (std::size_t index = 3; index < reopened.size(); ++index) {
-        open(reopened[index].tag, reopened[index].role, reopened[index].attributes);
-        m_open.back().implied = reopened[index].implied;
-        m_open.back().linePixels = reopened[index].linePixels;
-        m_open.back().sizeless = reopened[index].sizeless;
+    if (listGoesOn) {
+        reopenAfterCut(std::vector<Open>(reopened.begin() + 3, reopened.end()));
+    } else {
+        for (std::size_t index = 3; index < reopened.size(); ++index) {
+            open(reopened[index].tag, reopened[index].role, reopened[index].attributes);
+            m_open.back().implied = reopened[index].implied;
+            m_open.back().linePixels = reopened[index].linePixels;
+            m_open.back().sizeless = reopened[index].sizeless;
+        }
     }
     // After the markup opened again: the mark begins the words of the
     // cell's first block.
-    m_body += displaymarks::CellGoesOn();
+    m_body += listGoesOn ? displaymarks::CellAndListGoOn() : displaymarks::CellGoesOn();
     return true;
+}
+
+void BoundedWriter::noteListSeamsInCell(std::size_t from)
+{
+    // The lists open in the cell close at the cut and open again after it,
+    // the item going on: the margins of their edges there are a seam's, as
+    // at a step's cut. The lists around the table go on uncut.
+    int depth = 0;
+    for (std::size_t index = 0; index < m_open.size(); ++index) {
+        if (m_open[index].role != ElementKind::List) {
+            continue;
+        }
+        ++depth;
+        if (index >= from) {
+            noteSeam(depth, itemSeamHeights(m_open, index, true), m_open[index].list);
+        }
+    }
+}
+
+bool BoundedWriter::goesOnInCell(std::size_t from) const
+{
+    // Inline markup and blocks, and one list whose item the words stand in.
+    int lists = 0;
+    for (std::size_t index = from; index < m_open.size(); ++index) {
+        const Open& each = m_open[index];
+        const bool listWithItem = each.role == ElementKind::List && index + 1 < m_open.size()
+                                  && m_open[index + 1].role == ElementKind::ListItem && m_open[index + 1].written;
+        const bool itemOfList =
+            each.role == ElementKind::ListItem && index > from && m_open[index - 1].role == ElementKind::List;
+        if (listWithItem) {
+            ++lists;
+        } else if (!itemOfList && each.role != ElementKind::Inline && each.role != ElementKind::Block) {
+            return false;
+        }
+    }
+    return lists <= 1;
 }
 
 bool BoundedWriter::tableOverflows(int characters)

@@ -115,6 +115,17 @@ using shownbody::Way;
 using shownbody::Window;
 using shownbody::WordsPart;
 
+// The ways a body leaves a reading window, named.
+const struct
+{
+    const char* name;
+    Way way;
+} LeavingWays[] = {{"copy", Way::Copy},
+                   {"drag", Way::Drag},
+                   {"mouse selection", Way::MouseSelection},
+                   {"export to text", Way::ExportText},
+                   {"export to HTML", Way::ExportHtml}};
+
 class LeavingBodyTest : public ::testing::TestWithParam<Shape>
 {};
 
@@ -138,18 +149,9 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
         const char* name;
         Window window;
     } windows[] = {{"reader", Window::Reader}, {"read-only document", Window::ReadOnlyDocument}};
-    const struct
-    {
-        const char* name;
-        Way way;
-    } ways[] = {{"copy", Way::Copy},
-                {"drag", Way::Drag},
-                {"mouse selection", Way::MouseSelection},
-                {"export to text", Way::ExportText},
-                {"export to HTML", Way::ExportHtml}};
     for (const auto& window : windows) {
         ShownBody shown(window.window, html);
-        for (const auto& way : ways) {
+        for (const auto& way : LeavingWays) {
             SCOPED_TRACE(std::string(window.name) + ", " + way.name);
             const Left left = shown.leaving(way.way, folder);
             switch (way.way) {
@@ -182,6 +184,56 @@ std::string ShapeName(const ::testing::TestParamInfo<Shape>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LeavingBodyTest, ::testing::ValuesIn(Shapes()), ShapeName);
+
+// The words of `text`, in order.
+QStringList WordsOf(const QString& text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.split(space, Qt::SkipEmptyParts);
+}
+
+// The rows too long that still end their table where the display cuts it:
+// what leaves holds every word of the stored body in order, the rest of
+// the row and the rows after it as blocks after the table.
+std::vector<Shape> EndedTableShapes()
+{
+    using leavingcompare::RowTooLongAround;
+    return {
+        {"a table in its cell",
+         RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td>"),
+                          QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table>"), false)},
+        {"a list inside a list in its cell",
+         RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
+    };
+}
+
+class LeavingEndedTableTest : public ::testing::TestWithParam<Shape>
+{};
+
+TEST_P(LeavingEndedTableTest, WhatLeavesHoldsEveryWordInOrder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString html = GetParam().html();
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+    const QStringList words = WordsOf(stored.toPlainText());
+    ShownBody shown(Window::Reader, html);
+    // The display ends the table: the words after the cut stand after it.
+    QTextCursor cut = shown.widget().document()->find(QStringLiteral("end"), 0, QTextDocument::FindWholeWords);
+    ASSERT_FALSE(cut.isNull());
+    ASSERT_TRUE(cut.currentTable() == nullptr) << "the display cut the table in the row";
+    for (const auto& way : LeavingWays) {
+        if (way.way == Way::ExportHtml) {
+            continue;
+        }
+        SCOPED_TRACE(way.name);
+        const QStringList left = WordsOf(shown.leaving(way.way, folder).text);
+        EXPECT_TRUE(left == words) << FirstDifference(words, left);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndedTables, LeavingEndedTableTest, ::testing::ValuesIn(EndedTableShapes()), ShapeName);
 
 // A page shown as its plain text leaves as the fragment the toolkit makes of
 // the text; its plain text is written without making the fragment.

@@ -128,6 +128,20 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
     };
 }
 
+// A table whose middle row's long cell holds `open`, three long runs of words
+// (list items where `items`), then `close`, and a block.
+inline QString RowTooLongAround(const QString& open, const QString& close, bool items)
+{
+    const QString item = items ? QStringLiteral("<li>") : QString();
+    const QString itemEnd = items ? QStringLiteral("</li>") : QStringLiteral(" ");
+    return QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td>") + open + item
+           + QStringLiteral("one ") + UnitsOf("word%1 ", 4000) + itemEnd + item + QStringLiteral("two <i>")
+           + UnitsOf("more%1 ", 4000) + QStringLiteral("</i>") + itemEnd + item + QStringLiteral("three ")
+           + UnitsOf("last%1 ", 4000) + QStringLiteral("end") + itemEnd + close
+           + QStringLiteral("<p>tail</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table>"
+                            "<p>after</p>");
+}
+
 // The generator's families, each at `bytes`, those past the page's height,
 // and the shapes that reach a bound of the Reading form the families do not
 // reach at the sizes the tables read, written here: those whose name holds
@@ -153,6 +167,18 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
              + UnitsOf("word%1 ", 11000)
              + QStringLiteral(
                  "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>")},
+        // The same row, a list standing open in the cell at the cut: long
+        // items, the cut inside one of them.
+        {"a table cut in a row too long in a list of bullets",
+         RowTooLongAround(QStringLiteral("<ul>"), QStringLiteral("</ul>"), true)},
+        {"a table cut in a row too long in a numbered list",
+         RowTooLongAround(QStringLiteral("<ol start=\"3\">"), QStringLiteral("</ol>"), true)},
+        // The cut in a paragraph of an item after its first, in a list of
+        // letters whose next item begins with a paragraph.
+        {"a table cut in a row too long in an item's second paragraph",
+         QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td></tr><tr><td><ol type=\"a\"><li><p>first</p><p>")
+             + UnitsOf("word%1 ", 9000)
+             + QStringLiteral("</p></li><li><p>next</p>after</li></ol></td><td>c</td></tr></table><p>after</p>")},
         // A step's cut right before a rule in an item: the words after the
         // rule, which the toolkit reads in no list, begin the step after it.
         {"a rule in an item right at a step's cut",
