@@ -83,11 +83,12 @@ KINDS = [
     ("JoinMark", "Line", "LineName", JOINS, ("LineAfter",)),
     ("JoinMark", "BeforeNext", "BeforeNextName", JOINS, ("BeforeNext",)),
     ("JoinMark", "Table", "TableName", JOINS, ("TableGoesOn",)),
-    ("JoinMark", "Cell", "CellName", JOINS, ("CellGoesOn",)),
+    ("JoinMark", "Cell", "CellName", JOINS, ("CellGoesOn", "CellAndListGoOn")),
     ("JoinMark", "Frames", "FramesName", JOINS, ("FramesGoOn",)),
     ("JoinMark", "NoWords", "NoWordsName", JOINS, ("NoWords",)),
     ("ItemMark", "Numbered", "ItemNumberedName", JOINS, ("ItemNumber",)),
-    ("ItemMark", "GoesOn", "ItemGoesOnName", JOINS, ("ItemNumber", "ListGoesOn", "ListGoesOnBeforeTable")),
+    ("ItemMark", "GoesOn", "ItemGoesOnName", JOINS,
+     ("ItemNumber", "ListGoesOn", "ListGoesOnBeforeTable", "CellAndListGoOn")),
 ]
 # The enumerator that tells no mark: reading it reads no kind.
 UNMARKED = "None"

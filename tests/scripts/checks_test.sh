@@ -859,10 +859,12 @@ done
 marks_names+="enum class Parted { Space, Line };${nl}QString Named(QStringView text, const QString& name, const QString& next) { return name + next + text.toString(); }${nl}}${nl}"
 # Each writer, of a signature no row's own takes.
 for writer in Join:Join LineAfter:Line BeforeNext:BeforeNext TableGoesOn:Table CellGoesOn:Cell FramesGoOn:Frames \
-    NoWords:NoWords ItemNumber:ItemNumbered ListGoesOn:ItemGoesOn ListGoesOnBeforeTable:ItemGoesOn; do
+    NoWords:NoWords ItemNumber:ItemNumbered ListGoesOn:ItemGoesOn ListGoesOnBeforeTable:ItemGoesOn \
+    CellAndListGoOn:CellAndList; do
     marks_names+="QString ${writer%%:*}(int, const char*) { return ${writer#*:}Name; }${nl}"
 done
 marks_names=${marks_names/"return ItemNumberedName;"/"return ItemNumberedName + ItemGoesOnName;"}
+marks_names=${marks_names/"return CellAndListName;"/"return CellName + ItemGoesOnName;"}
 in_marks() { printf '%s%s%s\n}' "$marks_head" "$marks_names" "${1//'${nl}'/$nl}"; }
 in_table() { in_marks "RunMark MarkOfRun(const QString& name)${nl}{${nl}    RunMark mark;${nl}    $1${nl}    for (const auto& [joinName, kind] : k) {${nl}        if (name == joinName) {${nl}            mark.${2:-join} = kind;${nl}        }${nl}    }${nl}    return mark;${nl}}"; }
 marks=library/gui/proof/displaymarks.cpp

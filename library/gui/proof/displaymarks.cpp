@@ -56,9 +56,9 @@ const QString BeforeNextName = QStringLiteral("before");
 const QString TableName = QStringLiteral("table");
 // Where the words of a cell go on in the first row of the next table.
 const QString CellName = QStringLiteral("cell");
-// The same where a list stands open in the cell: the name of the item of a
-// list going on follows it.
-const QString CellListName = QStringLiteral("cell:");
+// Between the name of a join and that of a list item's mark that one
+// character carries with it (a cell and a list in it that go on).
+constexpr QChar JoinedWith = u'+';
 // On the first character of the number written before a list item (or of
 // the item's words, in a list of bullets going on), the style keyword of
 // the numbers after it (none for bullets): of a list that the display
@@ -1242,6 +1242,9 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     for (const auto& [joinName, kind] : joins) {
         if (name == joinName) {
             mark.join = kind;
+        } else if (name.size() > joinName.size() && name.startsWith(joinName) && name[joinName.size()] == JoinedWith) {
+            mark.join = kind;
+            name = name.mid(joinName.size() + 1);
         }
     }
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
@@ -1260,9 +1263,6 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     }
     if (!mark.added) {
         name = name.mid(OnName.size());
-    } else if (name.startsWith(CellListName)) {
-        mark.join = JoinMark::Cell;
-        name = name.mid(CellListName.size());
     }
     const std::pair<const QString&, ItemMark> items[] = {
         {ItemNumberedName, ItemMark::Numbered},
@@ -1350,7 +1350,7 @@ QString CellGoesOn()
 
 QString CellAndListGoOn()
 {
-    return Named(QStringView(u"\u200B"), CellListName + ItemGoesOnName, CellName);
+    return Named(QStringView(u"\u200B"), CellName + JoinedWith + ItemGoesOnName, CellName);
 }
 
 QString FramesGoOn()
