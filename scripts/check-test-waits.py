@@ -44,7 +44,9 @@ returned (ProofsEnded, PagesIn, a lambda around TurnUntil...). Each is told
 by the callee the compiler resolves, so a using-declaration, a namespace
 alias or a wrapper does not hide it. A wait that may end without its
 condition on purpose uses its result in an expression, with a comment on
-why.
+why. The files that name such a wait only where ASSERT_TRUE or EXPECT_TRUE
+takes its value at once are not parsed; a helper is found in the files that
+define it, and the files that name one a header defines are parsed then.
 """
 import os
 import re
@@ -118,8 +120,22 @@ WAIT_NAME = re.compile(
     r"elapsed|hasExpired|remainingTime)\b|"
     r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|now|"
     r"waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection))\s*\(")
-# The wait on the event loop, whose result is asserted.
-TURN_UNTIL_NAME = re.compile(r"\bTurnUntil\b")
+# A name written where a gtest assertion does not take its value at once:
+# the files that name a wait on the event loop only so are not parsed.
+UNASSERTED = r"(?<!ASSERT_TRUE\()(?<!EXPECT_TRUE\()(?<!ASSERT_TRUE\(testsupport::)(?<!EXPECT_TRUE\(testsupport::)"
+
+
+def names_unasserted(names):
+    """Finds any of the names (of waits on the event loop) but where an
+    assertion takes its value, in code whose space after an opening
+    parenthesis is taken out (unasserted_code)."""
+    return re.compile(UNASSERTED + r"\b(" + "|".join(map(re.escape, sorted(names))) + r")\b")
+
+
+def unasserted_code(code):
+    return re.sub(r"\(\s+", "(", code)
+
+
 # A timer that ends an event loop by its quit() or exit(), or that may re-arm
 # the function it stands in.
 TIMER = re.compile(r"\bsingleShot\b")
@@ -305,7 +321,7 @@ def wait_helpers(unit, root):
     """The waits on the event loop that the tests of the unit define: the
     keys (definition_key) of testsupport::TurnUntil and of every function
     or lambda of the tests that returns what one of them returned; and the
-    names of the functions, for the files that call them."""
+    names of those that headers define, for the files that call them."""
     tests = os.path.join(root, "tests") + os.sep
     returning = {}
     for top in clangsource.tops_within(unit, lambda name: name.startswith(tests)):
@@ -325,7 +341,9 @@ def wait_helpers(unit, root):
             if key not in waits and calls & waits:
                 waits.add(key)
                 grown = True
-    return waits, {returning[key][1] for key in waits if key in returning and returning[key][1]}
+    # Another file calls only a helper that a header defines.
+    return waits, {returning[key][1] for key in waits
+                   if key in returning and returning[key][1] and key[0].endswith(".h")}
 
 
 def dropped(node, ancestors):
@@ -492,6 +510,7 @@ def main(argv):
     problems = []
     parsed = []
     codes = {}
+    turn_until = names_unasserted({"TurnUntil"})
     for path in map(str, clangsource.sources(root, ["tests"], (".cpp", ".h"))):
         relative = os.path.relpath(path, root)
         with open(path, encoding="utf-8", errors="replace") as file:
@@ -500,7 +519,7 @@ def main(argv):
             for match in QT_TEST_MACRO.finditer(line):
                 problems.append(f"{relative}:{number}: {match.group(1)}: a Qt test macro returns from the function "
                                 "when it fails, and the gtest body passes: assert on testsupport::TurnUntil")
-        if WAIT_NAME.search(code) or TURN_UNTIL_NAME.search(code) or \
+        if WAIT_NAME.search(code) or turn_until.search(unasserted_code(code)) or \
                 TIMER.search(code) and (LOOP_END.search(code) or may_rearm(code)):
             parsed.append(path)
 
@@ -514,8 +533,9 @@ def main(argv):
         judged += zip(parsed, clangsource.parsed_each(parsed, findings_in, flags))
         helpers |= {name for _, result in judged if isinstance(result, tuple) for name in result[1]}
         done = {path for path, _ in judged}
-        calling = re.compile(r"\b(" + "|".join(map(re.escape, sorted(helpers))) + r")\s*\(") if helpers else None
-        parsed = [path for path in codes if path not in done and calling and calling.search(codes[path])]
+        calling = names_unasserted(helpers) if helpers else None
+        parsed = [path for path in codes
+                  if path not in done and calling and calling.search(unasserted_code(codes[path]))]
     for path, result in judged:
         relative = os.path.relpath(path, root)
         found = result[0] if isinstance(result, tuple) else result

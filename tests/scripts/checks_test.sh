@@ -476,6 +476,7 @@ test_waits=(
     "fail tests/view/a_test.cpp ${head}${turn}template <typename Done> bool Waited(Done done) { return testsupport::TurnUntil(done); }${nl}TEST(A, B) { Waited([] { return true; }); }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; [[maybe_unused]] const bool in = testsupport::TurnUntil([&] { return done; }); }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); (void)in; }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); done = false; testsupport::TurnUntil([&] { return !done; }); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; EXPECT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
     "pass tests/view/a_test.cpp ${head}${turn}using testsupport::TurnUntil;${nl}TEST(A, B) { bool done = true; const bool in = TurnUntil([&] { return done; }); ASSERT_TRUE(in); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; // The page may never come in: look at what there is.${nl}const bool in = testsupport::TurnUntil([&] { return done; }); EXPECT_EQ(in, done); }"
