@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when a test waits under a limit of wall-clock time. A machine slower
+"""Fails when a test waits under a limit of wall-clock time, or drops what a
+wait on the event loop says of its condition. A machine slower
 or busier than the one the test was written on runs past the limit, and the
 test fails for the machine's sake; a Qt test macro in a gtest body is worse:
 when it fails it returns from the body unseen, and the test passes. A wait
@@ -33,6 +34,19 @@ and counts its turns (a count handed on, or counted in its callable): the
 count is a limit of so many turns of so many milliseconds. Only the files whose text names one of these are
 parsed, and a file libclang cannot read without errors fails the check: an
 unresolved call names no callee.
+
+A wait on the event loop says whether it ended on its condition, and a test
+that drops that goes on in a state it never reached. Refused: a call whose
+value is dropped (a statement of its own, or cast to void), or kept in a
+variable that nothing reads, of testsupport::TurnUntil or of a wait helper:
+a function or lambda of the tests that returns, as a bool, what such a wait
+returned (ProofsEnded, PagesIn, a lambda around TurnUntil...). Each is told
+by the callee the compiler resolves, so a using-declaration, a namespace
+alias or a wrapper does not hide it. A wait that may end without its
+condition on purpose uses its result in an expression, with a comment on
+why. The files that name such a wait only where ASSERT_TRUE or EXPECT_TRUE
+takes its value at once are not parsed; a helper is found in the files that
+define it, and the files that name one a header defines are parsed then.
 """
 import os
 import re
@@ -106,6 +120,22 @@ WAIT_NAME = re.compile(
     r"elapsed|hasExpired|remainingTime)\b|"
     r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|now|"
     r"waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection))\s*\(")
+# A name written where a gtest assertion does not take its value at once:
+# the files that name a wait on the event loop only so are not parsed.
+UNASSERTED = r"(?<!ASSERT_TRUE\()(?<!EXPECT_TRUE\()(?<!ASSERT_TRUE\(testsupport::)(?<!EXPECT_TRUE\(testsupport::)"
+
+
+def names_unasserted(names):
+    """Finds any of the names (of waits on the event loop) but where an
+    assertion takes its value, in code whose space after an opening
+    parenthesis is taken out (unasserted_code)."""
+    return re.compile(UNASSERTED + r"\b(" + "|".join(map(re.escape, sorted(names))) + r")\b")
+
+
+def unasserted_code(code):
+    return re.sub(r"\(\s+", "(", code)
+
+
 # A timer that ends an event loop by its quit() or exit(), or that may re-arm
 # the function it stands in.
 TIMER = re.compile(r"\bsingleShot\b")
@@ -212,6 +242,143 @@ def rearms_counting(call, function):
     return False
 
 
+# The wait on the event loop that every wait helper ends in.
+TURN_UNTIL = "testsupport::TurnUntil"
+# The nodes that only carry the value of the one beneath: implicit
+# conversions, temporaries, parentheses.
+CARRIERS = {"UNEXPOSED_EXPR", "PAREN_EXPR"}
+VOID_CASTS = {"CSTYLE_CAST_EXPR", "CXX_STATIC_CAST_EXPR", "CXX_FUNCTIONAL_CAST_EXPR"}
+# The statements with a header in parentheses, whose children after it are
+# statements of their own.
+HEADED = {"IF_STMT", "WHILE_STMT", "FOR_STMT", "SWITCH_STMT", "CXX_FOR_RANGE_STMT"}
+
+
+def definition_key(callee):
+    """Where a function is defined, the same for a call's callee as for its
+    definition: a template's specialization is told by its template, a
+    lambda's call operator by the lambda."""
+    template = clangsource.cindex().conf.lib.clang_getSpecializedCursorTemplate(callee)
+    if template is not None:
+        callee = template
+    if clangsource.qualified(callee) == TURN_UNTIL:
+        return TURN_UNTIL
+    defined = callee.get_definition() or callee
+    location = defined.location
+    if location.file is None:
+        return None
+    return (os.path.normpath(os.path.abspath(location.file.name)), location.line, location.column)
+
+
+def own_nodes(body):
+    """The nodes of a function's body that are its own, not those of a
+    lambda or a class it defines."""
+    for child in body.get_children():
+        if child.kind.name in FUNCTIONS or child.kind.name in ("LAMBDA_EXPR", "CLASS_DECL", "STRUCT_DECL"):
+            continue
+        yield child
+        yield from own_nodes(child)
+
+
+def returns_bool(value, function):
+    """Whether a returned value is a bool. In a template, a function's says
+    so, and a lambda's value may be one (its type waits for the template's)."""
+    value_type = value.type.get_canonical()
+    if value_type.kind.name == "BOOL":
+        return True
+    if function.kind.name == "LAMBDA_EXPR":
+        return value_type.kind.name == "DEPENDENT" or value_type.spelling == "<dependent type>"
+    return function.result_type.get_canonical().kind.name == "BOOL"
+
+
+def called_name(call):
+    """The name a call is made through: a lambda's, for its call operator."""
+    if call.spelling == "operator()":
+        callee = next(iter(call.get_children()), None)
+        while callee is not None and callee.kind.name in CARRIERS and list(callee.get_children()):
+            callee = next(iter(callee.get_children()))
+        if callee is not None and callee.spelling:
+            return callee.spelling
+    return call.spelling
+
+
+def returned_calls(function):
+    """The callees' keys of the calls in what a function returns as a
+    bool."""
+    keys = set()
+    for node in own_nodes(function):
+        if node.kind.name != "RETURN_STMT":
+            continue
+        value = next(iter(node.get_children()), None)
+        if value is None or not returns_bool(value, function):
+            continue
+        for inner in [value] + list(own_nodes(value)):
+            if inner.kind.name == "CALL_EXPR" and inner.referenced is not None:
+                keys.add(definition_key(inner.referenced))
+    return keys
+
+
+def wait_helpers(unit, root):
+    """The waits on the event loop that the tests of the unit define: the
+    keys (definition_key) of testsupport::TurnUntil and of every function
+    or lambda of the tests that returns what one of them returned; and the
+    names of those that headers define, for the files that call them."""
+    tests = os.path.join(root, "tests") + os.sep
+    returning = {}
+    for top in clangsource.tops_within(unit, lambda name: name.startswith(tests)):
+        for node in clangsource.walk(top):
+            kind = node.kind.name
+            if kind == "LAMBDA_EXPR" or kind in FUNCTIONS and node.is_definition():
+                calls = returned_calls(node)
+                if calls:
+                    location = node.location
+                    key = (os.path.normpath(os.path.abspath(location.file.name)), location.line, location.column)
+                    returning[key] = (calls, node.spelling if kind != "LAMBDA_EXPR" else "")
+    waits = {TURN_UNTIL}
+    grown = True
+    while grown:
+        grown = False
+        for key, (calls, _) in returning.items():
+            if key not in waits and calls & waits:
+                waits.add(key)
+                grown = True
+    # Another file calls only a helper that a header defines.
+    return waits, {returning[key][1] for key in waits
+                   if key in returning and returning[key][1] and key[0].endswith(".h")}
+
+
+def dropped(node, ancestors):
+    """How a value is dropped, or None where it is used: a statement of its
+    own, or cast to void."""
+    index = len(ancestors) - 1
+    while index >= 0 and ancestors[index].kind.name in CARRIERS:
+        node, index = ancestors[index], index - 1
+    if index < 0:
+        return None
+    parent = ancestors[index]
+    kind = parent.kind.name
+    if kind in VOID_CASTS and parent.type.get_canonical().kind.name == "VOID":
+        return "cast to void"
+    if kind in ("COMPOUND_STMT", "LABEL_STMT", "DEFAULT_STMT"):
+        return "a statement of its own"
+    if kind == "CASE_STMT" and list(parent.get_children())[-1] == node:
+        return "a statement of its own"
+    if kind == "DO_STMT" and list(parent.get_children())[0] == node:
+        return "a statement of its own"
+    if kind in HEADED:
+        tokens = list(parent.get_tokens())
+        opening = next((i for i, token in enumerate(tokens) if token.spelling == "("), None)
+        if opening is None:
+            return None
+        depth = 0
+        for token in tokens[opening:]:
+            depth += {"(": 1, ")": -1}.get(token.spelling, 0)
+            if depth == 0:
+                if node.extent.start.offset > token.extent.start.offset:
+                    return "a statement of its own"
+                break
+    return None
+
+
 def judge_call(call, path):
     """The form of wait a call makes, and why it is one; None for no wait."""
     callee = call.referenced
@@ -252,18 +419,33 @@ def judge_call(call, path):
 
 
 def findings_in(path, flags):
-    """Every wait in one file: (line, function, form, why)."""
+    """Every wait in one file, (line, function, form, why), and the names
+    of the wait helpers its unit defines."""
     cindex = clangsource.cindex()
     try:
         unit = clangsource.parse(path, flags)
     except cindex.TranslationUnitLoadError:
-        return [(0, "", "unread", "libclang could not read the file")]
+        return [(0, "", "unread", "libclang could not read the file")], set()
     # A call the compiler cannot resolve names no callee: a file read with
     # errors would hide the waits it makes.
     found = [(diagnostic.location.line, "", "unread", "libclang cannot read it: " + diagnostic.spelling)
              for diagnostic in unit.diagnostics if diagnostic.severity >= cindex.Diagnostic.Error]
+    waits, helper_names = wait_helpers(unit, flags.root)
+    # The variables that keep a wait's result: where each is, the function
+    # it is in, and whether anything reads it.
+    kept = {}
 
-    def visit(children, function, defined):
+    keys = {}
+
+    def is_wait(call):
+        if call.kind.name != "CALL_EXPR" or call.referenced is None:
+            return False
+        callee = call.referenced
+        if callee.hash not in keys:
+            keys[callee.hash] = definition_key(callee)
+        return keys[callee.hash] in waits
+
+    def visit(children, function, defined, ancestors):
         for child in children:
             location = child.location
             if location.file is None or location.file.name != path:
@@ -281,14 +463,34 @@ def findings_in(path, flags):
                 elif rearms_counting(child, defined):
                     found.append((location.line, inner, "counted timer",
                                   "a timer that re-arms itself so many times gives up after so many of its turns"))
+                elif is_wait(child):
+                    how = dropped(child, ancestors)
+                    if how:
+                        found.append((location.line, inner, "dropped wait",
+                                      f"the result of {called_name(child)} is dropped ({how})"))
+            elif kind == "VAR_DECL":
+                value = [node for node in child.get_children() if node.kind.is_expression()]
+                value = value[-1] if value else None
+                while value is not None and value.kind.name in CARRIERS and len(list(value.get_children())) == 1:
+                    value = next(iter(value.get_children()))
+                if value is not None and is_wait(value):
+                    kept[child.hash] = [location.line, inner, child.spelling, False]
+            elif kind == "DECL_REF_EXPR" and child.referenced is not None and child.referenced.hash in kept:
+                if not dropped(child, ancestors):
+                    kept[child.referenced.hash][3] = True
             elif kind == "TYPE_REF":
                 named = clangsource.qualified(child.referenced) if child.referenced is not None else ""
                 if named in ("QElapsedTimer", "QDeadlineTimer"):
                     found.append((location.line, inner, named, "a bound of wall-clock time"))
-            visit(child.get_children(), inner, inner_defined)
+            ancestors.append(child)
+            visit(child.get_children(), inner, inner_defined, ancestors)
+            ancestors.pop()
 
-    visit(clangsource.file_tops(unit, path), "", None)
-    return found
+    visit(clangsource.file_tops(unit, path), "", None, [])
+    for line, function, name, read in kept.values():
+        if not read:
+            found.append((line, function, "dropped wait", f"the wait's result is kept in {name}, which nothing reads"))
+    return found, helper_names
 
 
 def allowed(relative, function, form):
@@ -307,22 +509,36 @@ def main(argv):
 
     problems = []
     parsed = []
+    codes = {}
+    turn_until = names_unasserted({"TurnUntil"})
     for path in map(str, clangsource.sources(root, ["tests"], (".cpp", ".h"))):
         relative = os.path.relpath(path, root)
         with open(path, encoding="utf-8", errors="replace") as file:
-            code = code_of(file.read())
+            code = codes[path] = code_of(file.read())
         for number, line in enumerate(code.split("\n"), 1):
             for match in QT_TEST_MACRO.finditer(line):
                 problems.append(f"{relative}:{number}: {match.group(1)}: a Qt test macro returns from the function "
                                 "when it fails, and the gtest body passes: assert on testsupport::TurnUntil")
-        if WAIT_NAME.search(code) or TIMER.search(code) and (LOOP_END.search(code) or may_rearm(code)):
+        if WAIT_NAME.search(code) or turn_until.search(unasserted_code(code)) or \
+                TIMER.search(code) and (LOOP_END.search(code) or may_rearm(code)):
             parsed.append(path)
 
     flags = clangsource.Flags(root, build) if parsed else None
     if flags:
         flags.join_under("tests")
-    for path, found in zip(parsed, clangsource.parsed_each(parsed, findings_in, flags)):
+    # The files that call a wait helper by its name are read too, once the
+    # files that define it are: a helper may wrap another.
+    judged, helpers = [], set()
+    while parsed:
+        judged += zip(parsed, clangsource.parsed_each(parsed, findings_in, flags))
+        helpers |= {name for _, result in judged if isinstance(result, tuple) for name in result[1]}
+        done = {path for path, _ in judged}
+        calling = names_unasserted(helpers) if helpers else None
+        parsed = [path for path in codes
+                  if path not in done and calling and calling.search(unasserted_code(codes[path]))]
+    for path, result in judged:
         relative = os.path.relpath(path, root)
+        found = result[0] if isinstance(result, tuple) else result
         for item in found:
             if len(item) != 4:  # The source could not be judged at all.
                 problems.append(f"{relative}: not read: {item[-1]}")
@@ -332,7 +548,9 @@ def main(argv):
                 problems.append(f"{relative}:{line}: {form} in {function or 'file scope'}: {why}")
 
     return clangsource.verdict(problems, "  a wait under a wall-clock limit: wait through testsupport::TurnUntil"
-                                         " (tests/support/turnuntil.h) and assert on its outcome")
+                                         " (tests/support/turnuntil.h) and assert on its outcome;\n"
+                                         "  a wait's result dropped: ASSERT_TRUE it (EXPECT_TRUE where the test"
+                                         " goes on), or use it with a comment on why it may not come")
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ namespace testsupport {
 // waits (by a slot, a timer or a dialog driver the loop ran) ends it: the
 // outcome may never come, and the test stops there with
 // ASSERT_TRUE(TurnUntil(...)).
-inline bool TurnUntil(const std::function<bool()>& done)
+[[nodiscard]] inline bool TurnUntil(const std::function<bool()>& done)
 {
     const bool failedBefore = ::testing::Test::HasFailure();
     while (!QTest::qWaitFor(done, 1000)) {

@@ -165,7 +165,7 @@ TEST_F(PageProofTest, ShowsEveryStepOnceProvenAndNothingBefore)
     EXPECT_TRUE(m_edit.document()->isEmpty()) << "a step shown before its proof";
     EXPECT_TRUE(m_steps.pending());
     held.release();
-    TurnUntil([&] { return !m_steps.pending(); });
+    ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
     EXPECT_EQ(whole.count(), 1);
     EXPECT_FALSE(m_steps.showsPlain());
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
@@ -201,7 +201,7 @@ TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
         if (!c.ends) {
             ASSERT_TRUE(held.waitUntilReached());
         }
-        TurnUntil([&] { return !m_steps.pending(); });
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         EXPECT_EQ(plain.count(), 1);
         EXPECT_TRUE(m_steps.showsPlain());
         EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2\nstep3"));
@@ -342,7 +342,7 @@ TEST_F(PageProofTest, APageTallerThanItsViewIsLaidOutOnce)
         steps.setSeams(seams(each.mode));
         ResizesWithContent resizes(edit);
         steps.show(each.page);
-        TurnUntil([&steps] { return !steps.pending(); });
+        ASSERT_TRUE(TurnUntil([&steps] { return !steps.pending(); }));
         EXPECT_FALSE(edit.document()->isEmpty());
         EXPECT_EQ(resizes.count(), 0);
         EXPECT_EQ(edit.verticalScrollBar()->isVisible(), each.overflows);
@@ -382,7 +382,7 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
     m_edit.setTextCursor(cursor);
     auto* steps = new PasteSteps(m_edit);
     steps->insertPlain(QStringLiteral("first\n%1\nlast").arg(longParagraph));
-    TurnUntil([steps] { return !steps->pending(); });
+    ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
     m_clock.setSentHook(nullptr);
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Beforefirst\n%1\nlastAfter").arg(longParagraph));
     const std::lock_guard<std::mutex> lock(seen->mutex);
@@ -415,7 +415,7 @@ TEST_F(PageProofTest, APlainPasteOfManyShortParagraphsGoesInInStepsOfFew)
     }
     auto* steps = new PasteSteps(m_edit);
     steps->insertPlain(paragraphs.join(QLatin1Char('\n')));
-    TurnUntil([steps] { return !steps->pending(); });
+    ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
     m_clock.setSentHook(nullptr);
     EXPECT_EQ(m_edit.toPlainText(), paragraphs.join(QLatin1Char('\n')));
     // A step's paragraphs, and the empty block that a step after the first
@@ -436,7 +436,7 @@ TEST_F(PageProofTest, APlainPasteThatBeginsWithEmptyParagraphsGoesInWhole)
     const QString pasted = QStringLiteral("\n\n") + paragraph + QStringLiteral("\nlast");
     auto* steps = new PasteSteps(m_edit);
     steps->insertPlain(pasted);
-    TurnUntil([steps] { return !steps->pending(); });
+    ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
     EXPECT_FALSE(steps->pending());
     EXPECT_EQ(m_edit.toPlainText(), pasted);
 }
@@ -517,7 +517,7 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
             const qreal after = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
             ASSERT_NE(after, before);
             held.release();
-            TurnUntil([&] { return !pending(); });
+            ASSERT_TRUE(TurnUntil([&] { return !pending(); }));
             m_clock.setSentHook(nullptr);
             ASSERT_TRUE(testsupport::ProofsEnded());
             EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
@@ -563,7 +563,7 @@ TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
         start(*steps);
         ShowLaidOut(edit);
         const qreal shownWidth = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
-        TurnUntil([steps] { return !steps->pending(); });
+        ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
         m_clock.setSentHook(nullptr);
         ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
@@ -687,7 +687,7 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
         const auto whole = [&edit, &plain] {
             return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2\nstep3") || edit.toPlainText() == plain;
         };
-        TurnUntil(whole);
+        ASSERT_TRUE(TurnUntil(whole));
         m_clock.setStepHook(nullptr);
         ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(whole());
@@ -826,7 +826,7 @@ GivingWay GiveWay(PageSteps& steps,
     // it.
     EXPECT_TRUE(TurnUntil([&] { return steps.showsPlain() || !steps.pending(); }));
     held.release();
-    TurnUntil([&] { return !steps.pending(); });
+    EXPECT_TRUE(TurnUntil([&] { return !steps.pending(); }));
     QObject::disconnect(counting);
     return seen;
 }
@@ -916,7 +916,7 @@ TEST_F(PageProofTest, APageOfMoreObjectsThanAClearEndsInATurnShowsPlain)
         mostObjects = std::max(mostObjects, document->children().size());
     });
     m_steps.show(page);
-    TurnUntil([&] { return !m_steps.pending(); });
+    ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
     QObject::disconnect(counting);
     EXPECT_TRUE(m_steps.showsPlain());
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
@@ -957,7 +957,7 @@ TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
     m_edit.clear();
     held.release();
     EXPECT_TRUE(testsupport::ProofsEnded());
-    TurnUntil([&] { return !m_steps.pending(); });
+    ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_edit.document()->isEmpty());
 }
@@ -972,7 +972,7 @@ TEST_F(PageProofTest, ANewPageAbandonsTheProofOfTheOneBefore)
     next.appendPart(QStringLiteral("<p>next</p>"));
     next.setPlainText(QStringLiteral("next"));
     m_steps.show(next);
-    TurnUntil([&] { return !m_steps.pending(); });
+    ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
     held.release();
     EXPECT_TRUE(testsupport::ProofsEnded());
@@ -1007,7 +1007,7 @@ TEST_F(PageProofTest, APageIsBuiltAwayFromTheUsersThread)
             m_edit.setPlainText(QStringLiteral("other"));
         }
         release.set_value();
-        TurnUntil([&] { return !m_steps.pending() && PageProof::workersRunning() == 0; });
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending() && PageProof::workersRunning() == 0; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(m_edit.toPlainText(), replaced ? QStringLiteral("other") : QStringLiteral("step0\nstep1"));
         EXPECT_EQ(whole.count(), replaced ? 0 : 1);
@@ -1115,7 +1115,7 @@ TEST_F(PageProofTest, ProvesPicturesAwayFromTheUsersThread)
     page.appendPart(QStringLiteral("<p>a <img src=\":icons/16x16/bold.png\"> b</p>"));
     page.setPlainText(QStringLiteral("a b"));
     m_steps.show(page);
-    TurnUntil([&] { return !m_steps.pending(); });
+    ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
     EXPECT_FALSE(m_steps.showsPlain());
 }
 
@@ -1211,7 +1211,7 @@ TEST_F(PageProofTest, AWindowStepPastItsAllowanceTurnsTheRestPlain)
                 }
             });
             const TakenIn taken = start(edit, page);
-            TurnUntil(taken.done);
+            ASSERT_TRUE(TurnUntil(taken.done));
             ASSERT_TRUE(testsupport::ProofsEnded());
             EXPECT_TRUE(taken.done());
             EXPECT_TRUE(taken.plain()) << "a step past the window's allowance left the page rich";
@@ -1255,7 +1255,7 @@ TEST_F(PageProofTest, APageWhoseWindowTimePassesTheWholeAllowanceTurnsPlain)
         ShowLaidOut(edit);
         m_clock.windowStepsTake([](int) { return StepTakes; });
         const TakenIn taken = start(edit, page);
-        TurnUntil(taken.done);
+        ASSERT_TRUE(TurnUntil(taken.done));
         ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_TRUE(taken.plain()) << "the window's time left out of the whole page's allowance";
@@ -1278,7 +1278,7 @@ TEST_F(PageProofTest, AnOrdinaryPageWithinTheWindowsAllowancesStaysRich)
         ShowLaidOut(edit);
         m_clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance; });
         const TakenIn taken = start(edit, page);
-        TurnUntil(taken.done);
+        ASSERT_TRUE(TurnUntil(taken.done));
         ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_FALSE(taken.plain()) << "an ordinary page turned plain";
@@ -1304,7 +1304,7 @@ TEST_F(PageProofTest, APlainPasteThatHoldsTheWindowPastItsAllowanceDoesNotGoIn)
     auto* paste = new PasteSteps(edit);
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(paragraphs.join(QLatin1Char('\n')));
-    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(TurnUntil([paste] { return !paste->pending(); }));
     ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("before"));
@@ -1347,7 +1347,7 @@ TEST_F(PageProofTest, ARefusedPasteTooLongForOneTurnGoesOutInBoundedCuts)
     auto* paste = new PasteSteps(edit);
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(pasted);
-    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(TurnUntil([paste] { return !paste->pending(); }));
     ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_GT(mostLinesIn, PasteSteps::TakeOutBlocks) << "the paste was refused before it needed more than one cut";
@@ -1389,7 +1389,7 @@ TEST_F(PageProofTest, ARichPasteTurnedPlainLeavesNoFormatOfItsRichSteps)
     auto* paste = new PasteSteps(edit);
     QSignalSpy plain(paste, &PasteSteps::insertingPlainText);
     paste->insert([page] { return page; }, QString());
-    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(TurnUntil([paste] { return !paste->pending(); }));
     ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(plain.count(), 1);
     EXPECT_EQ(edit.toPlainText(), before + page.plainText());
@@ -1415,7 +1415,7 @@ TEST_F(PageProofTest, AShortRefusedPasteIsUndoneWithTheHistoryBeforeIt)
     auto* paste = new PasteSteps(edit);
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(QStringLiteral("a\n").repeated(3 * PlainPaste::StepParagraphs));
-    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(TurnUntil([paste] { return !paste->pending(); }));
     ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("before typed"));
@@ -1500,7 +1500,7 @@ TEST_F(PageProofTest, TheFirstStepLeavesTheViewersCaretAtTheStart)
     EXPECT_EQ(m_edit.textCursor().position(), 0);
     EXPECT_FALSE(m_edit.textCursor().hasSelection());
     EXPECT_EQ(m_edit.verticalScrollBar()->value(), m_edit.verticalScrollBar()->minimum());
-    TurnUntil([steps] { return !steps->pending(); });
+    ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
     EXPECT_EQ(m_edit.textCursor().position(), 0);
     EXPECT_FALSE(m_edit.textCursor().hasSelection());
@@ -1510,7 +1510,7 @@ TEST_F(PageProofTest, TheFirstStepLeavesTheViewersCaretAtTheStart)
     ASSERT_TRUE(TurnUntil([&] { return !m_edit.document()->isEmpty() || !steps->pending(); }));
     ASSERT_TRUE(steps->pending());
     QTextCursor(m_edit.document()).insertText(QStringLiteral("first "));
-    TurnUntil([steps] { return !steps->pending(); });
+    ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
     EXPECT_TRUE(m_edit.toPlainText().startsWith(QStringLiteral("first ")));
     EXPECT_NE(m_edit.toPlainText(), QStringLiteral("first ") + page.plainText()) << "the steps went on after a change";
 }

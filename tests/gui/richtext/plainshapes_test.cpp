@@ -445,7 +445,7 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
                                          + (costlyInTheIntake ? ", costly in the intake" : ", refused by its proof");
                 const TurnCount turns;
                 const ShownOnRoad shown = road.show(PlainTextPage(shape.text, costlyInTheIntake));
-                testsupport::TurnUntil([&shown] { return !shown.pending(); });
+                ASSERT_TRUE(testsupport::TurnUntil([&shown] { return !shown.pending(); }));
                 // The first step goes in at once, each other at a turn; one more turn ends the wait.
                 EXPECT_LE(turns.turns(), most + 1) << what;
                 const QTextDocument* document = shown.edit->document();

@@ -184,7 +184,7 @@ TEST_F(ReadOnlyEditingTest, EveryCallChangesAnEditableText)
             const QString before = editor.document()->toHtml();
             PutReadOnlyCaret(editor, place);
             RunReadOnlyCall(call, editor);
-            testsupport::TurnUntil([&editor] { return editor.editable(); });
+            ASSERT_TRUE(testsupport::TurnUntil([&editor] { return editor.editable(); }));
             changed = changed || editor.document()->toHtml() != before;
         }
         EXPECT_TRUE(changed);
@@ -313,7 +313,7 @@ TEST_F(ReadOnlyEditingTest, NoCallChangesABodyWhileItsStepsComeInNorEndsThem)
     }
     EXPECT_EQ(m_dialogs.shown(), QStringList());
     held.release();
-    testsupport::TurnUntil([steps] { return !steps->pending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
     EXPECT_TRUE(editor.toPlainText().endsWith(QStringLiteral("words.\nstep1\nstep2")))
         << editor.toPlainText().toStdString();
     EXPECT_TRUE(editor.editable());

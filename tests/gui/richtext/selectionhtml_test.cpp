@@ -161,7 +161,7 @@ std::unique_ptr<TextReader> ShowingWhole(const QString& html)
     ProofSeams::Give(*reader, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     reader->resize(600, 400);
     reader->showPage(richtextintake::BoundedBody(html).stepParts());
-    testsupport::TurnUntil([&reader] { return !reader->pagePending(); });
+    EXPECT_TRUE(testsupport::TurnUntil([&reader] { return !reader->pagePending(); }));
     return reader;
 }
 

@@ -146,7 +146,7 @@ public:
             reader->resize(600, 400);
             reader->show();
             reader->showPage(parts);
-            testsupport::TurnUntil([reader] { return !reader->pagePending(); });
+            EXPECT_TRUE(testsupport::TurnUntil([reader] { return !reader->pagePending(); }));
         } else {
             m_widget = std::make_unique<ReadOnlyDocument>();
             m_widget->setDocument(&m_shown);

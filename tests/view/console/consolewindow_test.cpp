@@ -367,7 +367,7 @@ TEST(StandingStatusMessageTest, AMessageWhoseTimeHasRunOutDoesNotComeBack)
     StandingStatusMessage message(&window);
     message.show(QStringLiteral("Saved."), 20);
     // Waits for the message to go, however late a loaded machine runs its timer.
-    testsupport::TurnUntil([&window] { return window.statusBar()->currentMessage().isEmpty(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&window] { return window.statusBar()->currentMessage().isEmpty(); }));
     QStatusTipEvent tip{QString()};
     QCoreApplication::sendEvent(&window, &tip);
     EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());

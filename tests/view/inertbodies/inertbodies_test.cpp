@@ -264,7 +264,7 @@ std::string PlainDiffers(const QTextEdit& widget, const QStringList& words)
 TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
 {
     const auto plainShown = [](QTextEdit* widget) {
-        testsupport::TurnUntil([widget] { return PlainShowing::Of(widget->document()) != nullptr; });
+        EXPECT_TRUE(testsupport::TurnUntil([widget] { return PlainShowing::Of(widget->document()) != nullptr; }));
     };
     for (const Road& road : everyRoad()) {
         SCOPED_TRACE(road.widget);
@@ -687,7 +687,7 @@ TEST_F(InertBodiesTest, ABodyShownAsItsPlainTextIsNeverSavedOverItsFormatting)
         const std::string before = c.stored();
         QTextEdit* editor = c.open();
         ASSERT_NE(editor, nullptr);
-        testsupport::TurnUntil([editor] { return PlainShowing::Of(editor->document()) != nullptr; });
+        ASSERT_TRUE(testsupport::TurnUntil([editor] { return PlainShowing::Of(editor->document()) != nullptr; }));
         const QString shown = editor->toPlainText();
         editor->setFocus();
         QTest::keyClicks(editor, QStringLiteral("typed"));

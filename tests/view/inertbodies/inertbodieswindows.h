@@ -293,7 +293,7 @@ protected:
         }
         // The editor takes input once its own body is in.
         PageSteps::FinishFor(edit->document());
-        testsupport::TurnUntil([edit] { return !edit->isReadOnly(); });
+        EXPECT_TRUE(testsupport::TurnUntil([edit] { return !edit->isReadOnly(); }));
         edit->moveCursor(QTextCursor::End);
         const QString before = edit->toPlainText();
         QSignalSpy whole(edit, &AbstractTextEditor::pasteBytesFromClipboard);
@@ -304,7 +304,7 @@ protected:
         data->setHtml(html);
         QApplication::clipboard()->setMimeData(data);
         testsupport::WindowAction(*edit->window(), "Paste")->trigger();
-        testsupport::TurnUntil([&] { return whole.count() > 0 || refusal.count() > 0; });
+        EXPECT_TRUE(testsupport::TurnUntil([&] { return whole.count() > 0 || refusal.count() > 0; }));
         refused = refusal.count() > 0;
         if (refused) {
             EXPECT_EQ(edit->toPlainText(), before);
@@ -388,7 +388,7 @@ protected:
         // It opens in the call that makes the chain pane's page whole, however
         // long the machine takes to show it.
         const TextReader* pane = window->findChild<TextReader*>();
-        testsupport::TurnUntil([pane, &opened] { return !pane->pagePending() || !opened->empty(); });
+        EXPECT_TRUE(testsupport::TurnUntil([pane, &opened] { return !pane->pagePending() || !opened->empty(); }));
         if (opened->size() != 1) {
             ADD_FAILURE() << "the second click opened nothing";
             return nullptr;

@@ -140,7 +140,7 @@ TEST_F(DocumentEditorReadOnlyTest, ABodyShownPlainIsNeverEditedNorSavedOverItsFo
     // Refused at once: the subject is what a body shown plain lets the user
     // do, not the proof that finds it costly.
     DocumentEditorView& window = openPlan(original, testsupport::SeamsOfMode(PageProof::Mode::Refusing));
-    testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); }));
     ASSERT_NE(PlainShowing::Of(window.textDocument()), nullptr);
     takeEveryRoad(window, false);
 
@@ -174,7 +174,7 @@ TEST_F(DocumentEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToThe
     }
 
     held.release();
-    testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); }));
     EXPECT_TRUE(Pane(window).toPlainText().contains(QStringLiteral("word39 "))) << "the body came in short of its end";
     EXPECT_FALSE(Pane(window).isReadOnly());
     EXPECT_TRUE(testsupport::WindowAction(window, "Save")->isEnabled()) << "a whole body is edited again";
@@ -190,7 +190,7 @@ TEST_F(DocumentEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
     const std::string original = PlanBody(2);
     storeBody(original);
     DocumentEditorView& window = openPlan(original);
-    testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); }));
     EXPECT_FALSE(Pane(window).isReadOnly());
     for (const char* id : {"Save", "Bold", "InsertHorizontalRuler", "Paste", "IncreaseIndent", "AlignCenter"}) {
         EXPECT_TRUE(testsupport::WindowAction(window, id)->isEnabled()) << id;

@@ -681,7 +681,7 @@ TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedCha
     browser->setChainCacheInterval(std::chrono::milliseconds(1));
     clickMessage(browser, PlansAnswer);
     m_requests.clear();
-    testsupport::TurnUntil([&] { return !browser->cachedMessage().has_message_id(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !browser->cachedMessage().has_message_id(); }));
     browser->chainReader()->clear();
     clickMessage(browser, PlansReply);
     EXPECT_TRUE(m_requests.empty()) << "after the interval the chain renders again";
@@ -709,7 +709,7 @@ TEST_F(MessageBrowserTest, ASecondClickWhileThePaneFillsOpensOnceItIsWhole)
 
     clickMessage(browser, PlansAnswer);
     EXPECT_TRUE(m_requests.empty()) << "opened before the pane's page was whole";
-    testsupport::TurnUntil([&] { return !m_requests.empty(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !m_requests.empty(); }));
     ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}}));
     const auto received = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
     EXPECT_THAT(received.message_chain_cache(), HasSubstr("Tuesday it is."));
@@ -728,12 +728,12 @@ TEST_F(MessageBrowserTest, ASecondClickOnAChainShownPlainHandsOnItsPlainText)
     browser->setChainCacheInterval(std::chrono::hours(1));
     chooseRoot(browser);
     clickMessage(browser, PlansAnswer);
-    testsupport::TurnUntil([&] { return !browser->chainReader()->pagePending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !browser->chainReader()->pagePending(); }));
     ASSERT_TRUE(browser->chainReader()->pageShownPlain());
     m_requests.clear();
 
     clickMessage(browser, PlansAnswer);
-    testsupport::TurnUntil([&] { return !m_requests.empty(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !m_requests.empty(); }));
     ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}}));
     const auto received = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
     const std::optional<HtmlParts> page = HtmlParts::FromMarked(received.message_chain_cache());

@@ -194,7 +194,7 @@ TEST_F(MessageEditorReadOnlyTest, ABodyShownPlainIsNeverEditedNorSavedOverItsFor
     // Refused at once: the subject is what a body shown plain lets the user
     // do, not the proof that finds it costly.
     QPointer<MessageEditorView> window = openDraft(testsupport::SeamsOfMode(PageProof::Mode::Refusing));
-    testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); }));
     ASSERT_NE(PlainShowing::Of(window->textDocument()), nullptr);
     takeEveryRoad(*window, DraftShown::Plain);
 
@@ -229,7 +229,7 @@ TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheW
     }
 
     held.release();
-    testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); }));
     const QString shown = Pane(*window).toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("word39 "))) << "the body came in short of its end";
     EXPECT_FALSE(Pane(*window).isReadOnly());
@@ -246,7 +246,7 @@ TEST_F(MessageEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
     const std::string original = DraftBody(2);
     storeDraftBody(original);
     QPointer<MessageEditorView> window = openDraft();
-    testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); }));
     ASSERT_TRUE(testsupport::PagesIn(*window));
     EXPECT_FALSE(Pane(*window).isReadOnly());
     for (const char* id : {"Save", "Bold", "InsertHorizontalRuler", "Paste", "IncreaseIndent", "AlignCenter"}) {
