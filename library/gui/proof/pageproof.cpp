@@ -898,6 +898,11 @@ bool PageProof::Unchecks(Why why)
     return false;
 }
 
+bool PageProof::ByWindow(Why why)
+{
+    return why == Why::WindowStepProcessorTime || why == Why::WindowStepWallCap;
+}
+
 void PageProof::waitForVerdict()
 {
     State& state = *m_state;

@@ -222,6 +222,9 @@ public:
     // Whether `why` leaves a page unchecked (no verdict on the page) rather
     // than too costly.
     static bool Unchecks(Why why);
+    // Whether `why` is the window's own clock on a step it took in, not a
+    // verdict of the program's.
+    static bool ByWindow(Why why);
 
     // The worker threads still running, abandoned ones included.
     static int workersRunning();

@@ -178,7 +178,8 @@ void PasteSteps::proven()
 void PasteSteps::stepsProven()
 {
     if (m_allIn) {
-        if (m_pending && !m_takingOut && proof() && proof()->whole()) {
+        // A fall back drops the proof before it takes the paste out.
+        if (proof() && proof()->whole()) {
             end();
         }
         return;
@@ -255,14 +256,11 @@ void PasteSteps::lastStepIn()
 {
     m_allIn = true;
     stopTurns();
-    const PageProof::Why why = proof()->why();
     // The window's own clock on the last step leaves the paste as it went
     // in: nothing of it is left to take in plain. A band's verdict, which
     // the proof may have reached as the window laid the step out, takes it
     // out again.
-    const bool windowsVerdict =
-        why == PageProof::Why::WindowStepProcessorTime || why == PageProof::Why::WindowStepWallCap;
-    if (proof()->whole() || windowsVerdict) {
+    if (proof()->whole() || PageProof::ByWindow(proof()->why())) {
         end();
     } else if (proof()->tooCostly()) {
         fallBack(FirstStep::Now);
