@@ -121,8 +121,9 @@ struct PageProof::State
     // it (a page proven again in a new layout keeps it; -1 until set).
     std::atomic<qint64> pageBegan{-1};
     // What the page has cost so far where its program proves it: the
-    // processor time the program spent on its steps and the time the window
-    // took them in. A busy machine stretches the wall's time, not this.
+    // processor time the program spent on its steps, every band below their
+    // first included, and the time the window took them in. A busy machine
+    // stretches the wall's time, not this.
     std::atomic<qint64> spent{0};
     // Whether the window's own clock judges the steps it takes in: where
     // a program of their own proves them (not where proofs are made at once).
@@ -452,6 +453,10 @@ PaintedBelow(PageProof::State& state, const proofpipe::Channel& channel, const p
         if (!judged) {
             continue;
         }
+        // The bands count with the steps in the page's cost: a page of
+        // thousands of bands, each within its allowance, is judged within
+        // the page's allowance, not only once the last is painted.
+        state.spent += *took;
         if (*took > PageProof::StepAllowance) {
             state.turnPlain(PageProof::Why::StepProcessorTime);
         }

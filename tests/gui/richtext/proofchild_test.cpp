@@ -859,6 +859,51 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
     }
 }
 
+// The bands a program paints below a step's first count in what the page
+// cost, as its steps do: a page of thousands of bands, each far within its
+// allowance, is judged by them added up. (Left out, a 1 MiB page of
+// pictures painted its bands for 7 s on a quiet machine before its second
+// step, and stood rich, or turned plain only past 40 s on a busy one.)
+TEST_F(ProofChildTest, APagesBandsCountInWhatItCost)
+{
+    // Each line a band shows costs the program 2 ms: a band of a 300 px view
+    // shows two views' worth of lines, some 30 to 40, far within a step's
+    // allowance; every line lies in about two bands.
+    constexpr int LineMilliseconds = 2;
+    struct Case
+    {
+        const char* name;
+        int lines;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"bands past the whole allowance added up", 4000, true},
+        {"bands within it added up", 400, false},
+    };
+    m_edit.resize(400, 300);
+    m_edit.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_edit.clear();
+        proveBy(ProofProgram(), {QStringLiteral("--processor-clock=lines:%1").arg(LineMilliseconds)});
+        const int lines = c.lines;
+        m_steps.show([lines] {
+            HtmlParts page;
+            page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+            page.appendPart(QStringLiteral("<p>line</p>").repeated(lines) + QStringLiteral("<p>last</p>"));
+            page.setPlainText(QStringLiteral("line\n").repeated(lines) + QStringLiteral("last"));
+            return page;
+        });
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending() && PageProof::workersRunning() == 0; }));
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        if (c.plain) {
+            EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), TooCostlyLine());
+        }
+        EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
 // A page proven apart is judged by what its whole would cost at the pace of its parts so far, once it has cost
 // PageProof::WholeForeseenFrom: one whose every step is within its allowances, but whose whole would run past the
 // whole allowance, turns plain then, its steps shown rich no more than that cost holds (not a whole allowance
