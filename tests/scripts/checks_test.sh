@@ -416,7 +416,7 @@ html_writers=(
 qt="#include <QDeadlineTimer>${nl}#include <QDialog>${nl}#include <QElapsedTimer>${nl}#include <QEventLoop>${nl}#include <QObject>${nl}#include <QProcess>${nl}#include <QSignalSpy>${nl}#include <QTest>${nl}"
 qt+="#include <QThread>${nl}#include <QTimer>${nl}#include <QWidget>${nl}#include <functional>${nl}#include <memory>${nl}"
 std="#include <chrono>${nl}#include <condition_variable>${nl}#include <future>${nl}#include <mutex>${nl}#include <thread>${nl}"
-std+="#include <unistd.h>${nl}"
+std+="#include <tuple>${nl}#include <unistd.h>${nl}"
 gtest="#include <gtest/gtest.h>${nl}#include <functional>${nl}"
 # Every case that includes any begins with all of them: the table
 # precompiles them once (CLANGSOURCE_PREAMBLES), not once for each set.
@@ -478,6 +478,29 @@ test_waits=(
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); (void)in; }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); done = false; testsupport::TurnUntil([&] { return !done; }); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; EXPECT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
+    # A wait whose value no one reads, where the statement is a header's part
+    # or an operator's: a for's first or third part, an if's or a switch's
+    # first statement, the left side of a comma (or a comma dropped whole),
+    # and std::ignore, which takes a value and keeps nothing.
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 1; testsupport::TurnUntil([&] { return done; })) { ++i; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 1; (void)testsupport::TurnUntil([&] { return done; })) { ++i; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 1; ++i, testsupport::TurnUntil([&] { return done; })) {} }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (testsupport::TurnUntil([&] { return done; }); !done;) {} }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; if (testsupport::TurnUntil([&] { return done; }); done) { return; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; switch (testsupport::TurnUntil([&] { return done; }); int(done)) { default: break; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = (testsupport::TurnUntil([&] { return done; }), done); ASSERT_TRUE(in); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE((testsupport::TurnUntil([&] { return done; }), done)); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; done = !done, testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); ASSERT_TRUE((in, done)); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; std::ignore = testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}using std::ignore;${nl}TEST(A, B) { bool done = true; const auto& sink = ignore; sink = testsupport::TurnUntil([&] { return done; }); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 3 && testsupport::TurnUntil([&] { return done; }); ++i, done = !done) {} }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (auto next = [&] { return !done; }; next(); done = !done) { ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); } }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; if (const bool in = testsupport::TurnUntil([&] { return done; }); !in) { return; } }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; switch (int(testsupport::TurnUntil([&] { return done; }))) { default: ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); break; } }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE((done = !done, testsupport::TurnUntil([&] { return !done; }))); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { const int unused = 1; std::ignore = unused; bool done = true; ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}struct Seen { bool last = false; Seen& operator=(bool value) { last = value; return *this; } };${nl}TEST(A, B) { bool done = true; Seen seen; seen = testsupport::TurnUntil([&] { return done; }); ASSERT_TRUE(seen.last); }"
     "pass tests/view/a_test.cpp ${head}${turn}using testsupport::TurnUntil;${nl}TEST(A, B) { bool done = true; const bool in = TurnUntil([&] { return done; }); ASSERT_TRUE(in); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; // The page may never come in: look at what there is.${nl}const bool in = testsupport::TurnUntil([&] { return done; }); EXPECT_EQ(in, done); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; if (!testsupport::TurnUntil([&] { return done; })) { return; } }"
