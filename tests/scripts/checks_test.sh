@@ -1026,6 +1026,19 @@ wanted check-mark-readers && mark_readers+=(
     "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}struct Of { template <typename T> static int take(int n) { return n + static_cast<int>(T{}); } };${nl}int A() { return Of::take<displaymarks::ItemMark>(1); }"
     "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename T> int at(const void* p) const { return static_cast<int>(*static_cast<T>(p)); } };${nl}int A(const Holder* h, const void* p) { return h->at<const displaymarks::JoinMark*>(p); }"
     "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> bool Any(T... t) { return (true && ... && (static_cast<int>(t) != 2)); }${nl}bool A(const displaymarks::RunMark& m) { return Any(1, m.item); }"
+    # A pack given only between the brackets of the call, whose types
+    # libclang does not tell: the kinds are those written there.
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A() { return Count<displaymarks::JoinMark, int>(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename U, typename... T> int put(U n) const { return n + sizeof...(T); } };${nl}using I = displaymarks::ItemMark;${nl}int A(const Holder& h) { return h.put<int, double, const I*>(2); }"
+    # A call on an object whose type waits for the template's, or of a name
+    # it resolves only then: the callee is not seen, so a kind written
+    # between its brackets, or given to it, is refused.
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> int A(const T& t) { return t.template read<displaymarks::JoinMark>(); }"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}using J = displaymarks::JoinMark;${nl}template <typename T> struct Shown { T t; int number() const { return t.template read<J>() + 1; } };"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> struct Box { template <typename U> int read() const { return sizeof(U); } };${nl}template <typename T> int A(const Box<T>& b) { return b.template read<const displaymarks::ItemMark&>(); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + sizeof...(T); }${nl}template <typename T> int A(T n) { return Count<T, displaymarks::JoinMark>(n); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> int A(const T& t, const displaymarks::RunMark& m) { return t.put(m.join); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> bool A(const T& t, const displaymarks::RunMark& m) { return t.first().join == m.join; }"
     # What reads no kind: a mark copied whole, a union or a holder of other
     # types, a template of the tree over a mark, one outside the tree over a
     # kind, and each in the file that reads the kind.
@@ -1038,6 +1051,10 @@ wanted check-mark-readers && mark_readers+=(
     "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(T{}); } };${nl}template <typename U> struct Box { template <typename T> static int take(U n) { return n + static_cast<int>(T{}); } };${nl}using I = displaymarks::ItemMark;${nl}inline int A(const Holder& h) { return h.template put<displaymarks::JoinMark>(1) + Box<int>::take<I>(2); }${nl}}"
     "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}namespace layout { enum class JoinMark { Table }; }${nl}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(sizeof(T)); } };${nl}int A(const Holder& h) { return h.put<int>(1) + h.put<displaymarks::RunMark>(2) + h.put<layout::JoinMark>(3) + h.put<std::vector<displaymarks::JoinMark>>(4); }"
     "pass product/client/view/messages/a.cpp|${marks_head}struct Of { template <typename T> static int number(displaymarks::JoinMark k, T t) { return k == displaymarks::JoinMark::None ? 0 : static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Of::number(m.join, 2.0); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}template <typename... T> int Count(int n) { return n + sizeof...(T); }${nl}int A() { return Count<int, displaymarks::RunMark>(1) + Count<std::vector<displaymarks::JoinMark>>(2) + Count<>(3); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}template <typename T> int A(const T& t, const displaymarks::RunMark& m) { return t.template read<int>() + t.template read<std::vector<displaymarks::ItemMark>>() + t.put(m) + t.size(); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}template <typename T> bool A(const T& t, const displaymarks::RunMark& m, const displaymarks::RunMark& n) { return t.first() == 2 && m.join == n.join; }"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}template <typename... T> int Count(int n) { return n + sizeof...(T); }${nl}template <typename T> int A(const T& t, const displaymarks::RunMark& m) { return t.template read<displaymarks::JoinMark>() + t.put(m.item) + Count<displaymarks::ItemMark, int>(1); }${nl}}"
 )
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}
