@@ -39,8 +39,9 @@ A wait on the event loop says whether it ended on its condition, and a test
 that drops that goes on in a state it never reached. Refused: a call whose
 value is dropped (a statement of its own, the first or third part of a for,
 the statement before the condition of an if, cast to void, the left side of
-a comma or a comma dropped whole, or given to an assignment that keeps
-nothing, std::ignore's), or kept in a
+a comma, or given to an assignment that keeps nothing, std::ignore's; a
+comma, a conditional's branch, `&&` and `||` dropped whole drop it too), or
+kept in a
 variable that nothing reads, of testsupport::TurnUntil or of a wait helper:
 a function or lambda of the tests that returns, as a bool, what such a wait
 returned (ProofsEnded, PagesIn, a lambda around TurnUntil...). Each is told
@@ -428,17 +429,22 @@ def dropped(node, ancestors):
     """How a value is dropped, or None where it is used: a statement of its
     own (a header's part that is one too), cast to void, the left side of a
     comma, or given to an assignment that keeps nothing. A comma carries the
-    value of its right side."""
+    value of its right side, a conditional that of its branches, and `&&`
+    and `||` that of both sides: the whole dropped drops them."""
     index = len(ancestors) - 1
     while index >= 0:
-        kind = ancestors[index].kind.name
+        parent = ancestors[index]
+        kind = parent.kind.name
         if kind in CARRIERS:
-            node, index = ancestors[index], index - 1
+            node, index = parent, index - 1
             continue
-        if kind == "BINARY_OPERATOR" and operator_of(ancestors[index]) == ",":
-            if list(ancestors[index].get_children())[0] == node:
+        if kind == "BINARY_OPERATOR" and operator_of(parent) in (",", "&&", "||"):
+            if operator_of(parent) == "," and list(parent.get_children())[0] == node:
                 return "the left side of a comma"
-            node, index = ancestors[index], index - 1
+            node, index = parent, index - 1
+            continue
+        if kind == "CONDITIONAL_OPERATOR" and list(parent.get_children())[0] != node:
+            node, index = parent, index - 1
             continue
         break
     if index < 0:
