@@ -53,8 +53,13 @@ in the file that reads the kind. A template of the tree is made over a kind
 where a kind is one of the template arguments the compiler gave the function
 called, or the class of a member called: deduced, or written only between
 the brackets of the call (holder.put<Kind>(n)). Where one of them is a pack,
-whose types libclang does not tell, the kinds the call takes and gives are
-those the pack was made of.
+whose types libclang does not tell, the kinds the call takes and gives, and
+those written between the call's brackets (Count<Kind, int>(n)), are those
+the pack was made of. A call whose callee the compiler resolves only when
+the template it stands in is made (a member of an object whose type waits
+for the template's, t.template read<Kind>(), or a name given the template's
+types) is not seen: a kind written between its brackets, or given to it,
+stands only in the file that reads the kind.
 
     scripts/check-mark-readers.py [source-dir] [build-dir]
 """
@@ -256,16 +261,127 @@ def argument_kind():
     return function
 
 
-def made_over(function):
+def made_over(function, call):
     """The enumerations of marks that the specialization of a function
     template is made over: its template arguments, and, where one is a pack,
-    the kinds it takes and gives (a deduced pack is made of them)."""
+    the kinds it takes and gives (a deduced pack is made of them) and those
+    written between the brackets of the call (a pack given there)."""
     cursor = as_function(function)
     count = max(cursor.get_num_template_arguments(), 0)
     kinds = template_arguments(cursor)
     if any(argument_kind()(cursor, index) == PACK for index in range(count)):
-        kinds |= kinds_in_signature(function)
+        kinds |= kinds_in_signature(function) | written_kinds(call)
     return kinds
+
+
+# A bracket of template arguments, and how deep each token takes it (`>>`
+# closes two).
+ANGLES = {"<": 1, ">": -1, ">>": -2}
+ROUND = {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}
+
+
+def called_name(call):
+    """The name a call is made through, with what is written between its
+    brackets: the first of its children, through the conversions the
+    compiler puts in, that names a function or a member; None for none."""
+    cursor = next(iter(call.get_children()), None)
+    while cursor is not None and cursor.kind.name == "UNEXPOSED_EXPR":
+        cursor = next(iter(cursor.get_children()), None)
+    return cursor if cursor is not None and cursor.kind.name in REFERENCES else None
+
+
+def written_kinds(call):
+    """The enumerations of marks that the template arguments written between
+    the brackets after the called name are, or point or refer to (a kind
+    within another template's brackets is that template's argument, not the
+    call's). The types are those the compiler gives the names written."""
+    name = called_name(call)
+    if name is None:
+        return set()
+    # The last brackets at the top of the name are the callee's own: those
+    # before are its class's (Box<int>::take<Kind>) or its object's.
+    depth, nested, opened = 0, 0, None
+    spans = []
+    for token in name.get_tokens():
+        spelling = token.spelling
+        nested += ROUND.get(spelling, 0)
+        if nested or spelling not in ANGLES:
+            continue
+        if depth == 0 and spelling == "<":
+            opened = token.extent.start.offset
+        depth = max(depth + ANGLES[spelling], 0)
+        if depth == 0 and opened is not None and spelling != "<":
+            spans.append((opened, token.extent.start.offset))
+            opened = None
+    if not spans:
+        return set()
+    start, end = spans[-1]
+    kinds = set()
+    for child in name.get_children():
+        tokens = list(child.get_tokens()) if child.kind.name == "TYPE_REF" else []
+        if not tokens or not start < tokens[0].extent.start.offset < end:
+            continue
+        offset = tokens[0].extent.start.offset
+        inner = 0
+        for token in name.get_tokens():
+            if token.extent.start.offset >= offset:
+                break
+            if start < token.extent.start.offset:
+                inner = max(inner + ANGLES.get(token.spelling, 0), 0)
+        if inner == 0:
+            kinds.add(enumeration_of(child.type))
+    return kinds - {None}
+
+
+# The operators that may call a function: what they call waits, as a call's
+# callee does, for the template's types.
+OPERATORS = ("BINARY_OPERATOR", "COMPOUND_ASSIGNMENT_OPERATOR")
+
+
+def unresolved(cursor):
+    """What a call or an operator reads of a kind where the compiler
+    resolves what it calls only when the template it stands in is made (a
+    member of an object whose type waits for the template's, a name given
+    the template's types, an operator on such an object), as (the
+    enumeration, how), or None: the callee is not seen, and a kind written
+    between its brackets, or given to it, may make a template of it over the
+    kind."""
+    if cursor.type.kind.name != "DEPENDENT":
+        return None
+    if cursor.kind.name == "CALL_EXPR":
+        if cursor.referenced is not None:
+            return None
+        given, kinds = list(cursor.get_arguments()), written_kinds(cursor)
+    else:
+        given, kinds = [child for child in cursor.get_children() if child.kind.is_expression()], set()
+    kinds = (kinds | {enumeration_of(operand.type) for operand in given}) - {None}
+    if not kinds:
+        return None
+    return (min(kinds), f"gives it to {unresolved_name(cursor, given)}, which the compiler resolves only when the "
+                        "template is made")
+
+
+def unresolved_name(cursor, given):
+    """What a call or an operator that waits for the template's types calls,
+    as it is written: an operator (its first operand stands where it
+    begins), or the name called."""
+    tokens = list(cursor.get_tokens())
+    first = list(given[0].get_tokens()) if given else []
+    if tokens and first and first[0].extent.start.offset == tokens[0].extent.start.offset:
+        end = first[-1].extent.start.offset
+        operator = next((token.spelling for token in tokens if token.extent.start.offset > end), "")
+        return "operator" + operator
+    name = called_name(cursor)
+    if name is None:
+        return "a name"
+    # libclang gives a member of an object whose type waits no spelling: the
+    # name is the last one written outside brackets.
+    depth, last = 0, "a name"
+    for token in name.get_tokens():
+        depth = max(depth + ANGLES.get(token.spelling, 0), 0)
+        if depth == 0 and token.kind.name == "IDENTIFIER":
+            last = token.spelling
+    return name.spelling or last
 
 
 def held_or_templated(cursor, root):
@@ -273,7 +389,9 @@ def held_or_templated(cursor, root):
     enumeration, how), or None: a kind put into or taken out of a value
     holder, or a template of the tree made over a kind."""
     function = cursor.referenced
-    if function is None or function.kind.name not in CALLABLES:
+    if function is None:
+        return unresolved(cursor)
+    if function.kind.name not in CALLABLES:
         return None
     parent = function.semantic_parent
     if (parent is not None and clangsource.qualified(parent) in HOLDERS) \
@@ -283,7 +401,7 @@ def held_or_templated(cursor, root):
         return (min(kinds), f"keeps it in a value holder: {function.displayname}") if kinds else None
     template = template_of(function)
     if template is not None and in_tree(template, root):
-        kinds = made_over(function)
+        kinds = made_over(function, cursor)
         if kinds:
             return (min(kinds), f"makes the template {clangsource.qualified(template)} over it")
     of_class = template_of(parent) if parent is not None and parent.kind.name in ("STRUCT_DECL", "CLASS_DECL") \
@@ -357,6 +475,10 @@ def reads_in(path, flags, judges):
                 found += judged_conversion(where_of(cursor, root), conversion)
         if kind == "CALL_EXPR" and function != (MARKS, TABLE_OF):
             held = held_or_templated(cursor, root)
+            if held:
+                found += judged_elsewhere(where_of(cursor, root), *held)
+        elif kind in OPERATORS and function != (MARKS, TABLE_OF):
+            held = unresolved(cursor)
             if held:
                 found += judged_elsewhere(where_of(cursor, root), *held)
         elif kind == "UNION_DECL" and union_holds(cursor):

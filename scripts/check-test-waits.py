@@ -37,14 +37,20 @@ unresolved call names no callee.
 
 A wait on the event loop says whether it ended on its condition, and a test
 that drops that goes on in a state it never reached. Refused: a call whose
-value is dropped (a statement of its own, or cast to void), or kept in a
+value is dropped (a statement of its own, the first or third part of a for,
+the statement before the condition of an if, cast to void, the left side of
+a comma, or given to an assignment that keeps nothing, std::ignore's; a
+comma, a conditional's branch, `&&` and `||` dropped whole drop it too), or
+kept in a
 variable that nothing reads, of testsupport::TurnUntil or of a wait helper:
 a function or lambda of the tests that returns, as a bool, what such a wait
 returned (ProofsEnded, PagesIn, a lambda around TurnUntil...). Each is told
 by the callee the compiler resolves, so a using-declaration, a namespace
 alias or a wrapper does not hide it. A wait that may end without its
 condition on purpose uses its result in an expression, with a comment on
-why. The files that name such a wait only where ASSERT_TRUE or EXPECT_TRUE
+why. libclang does not show the statement before a switch's condition: a
+switch with one is refused, as a wait there would go unseen. The files that
+name such a wait only where ASSERT_TRUE or EXPECT_TRUE
 takes its value at once are not parsed; a helper is found in the files that
 define it, and the files that name one a header defines are parsed then.
 """
@@ -346,12 +352,101 @@ def wait_helpers(unit, root):
                    if key in returning and returning[key][1] and key[0].endswith(".h")}
 
 
+def header_of(statement):
+    """The parentheses of a statement's header, as (the offsets of the
+    semicolons at their top, that part it, not those of a lambda or a call
+    within; the offset of the closing one), or None."""
+    tokens = list(statement.get_tokens())
+    opening = next((i for i, token in enumerate(tokens) if token.spelling == "("), None)
+    if opening is None:
+        return None
+    depth, semicolons = 0, []
+    for token in tokens[opening:]:
+        spelling = token.spelling
+        depth += {"(": 1, "[": 1, "{": 1, ")": -1, "]": -1, "}": -1}.get(spelling, 0)
+        if depth == 0:
+            return semicolons, token.extent.start.offset
+        if depth == 1 and spelling == ";":
+            semicolons.append(token.extent.start.offset)
+    return None
+
+
+def header_part(node, parent):
+    """Where the node stands in the parentheses of a statement's header, as
+    (the part it is in, counted from 0, the number of parts). None for a
+    node past the header: the statement the header heads."""
+    header = header_of(parent)
+    start = node.extent.start.offset
+    if header is None or start > header[1]:
+        return None
+    semicolons = header[0]
+    return sum(1 for offset in semicolons if offset < start), len(semicolons) + 1
+
+
+def dropped_in_header(node, parent):
+    """How a header's part drops its value, or None where the statement
+    reads it: a for's first and third parts, and the statement before the
+    condition of an if, a switch or a range for, are statements of their
+    own."""
+    where = header_part(node, parent)
+    if where is None:
+        return "a statement of its own"
+    part, parts = where
+    if parent.kind.name == "FOR_STMT":
+        if part == 1:
+            return None
+        return "the first part of a for" if part == 0 else "the third part of a for"
+    if part < parts - 1:
+        return "the statement before the condition"
+    return None
+
+
+def operator_of(binary):
+    """The operator of a binary expression: the token after its left side
+    (by where its tokens are spelt: within a macro's argument, its extent is
+    the macro's)."""
+    left = next(iter(binary.get_children()), None)
+    tokens = list(left.get_tokens()) if left is not None else []
+    if not tokens:
+        return None
+    end = tokens[-1].extent.start.offset
+    return next((token.spelling for token in binary.get_tokens() if token.extent.start.offset > end), None)
+
+
+def keeps_nothing(assignment):
+    """Whether an assignment's operator keeps nothing of what it is given:
+    a const operator= of a class with no members (std::ignore's, whatever
+    the object is called)."""
+    callee = assignment.referenced
+    if callee is None or callee.spelling != "operator=" or not callee.is_const_method():
+        return False
+    owner = callee.semantic_parent
+    return owner is not None and not any(child.kind.name in ("FIELD_DECL", "CXX_BASE_SPECIFIER")
+                                         for child in owner.get_children())
+
+
 def dropped(node, ancestors):
     """How a value is dropped, or None where it is used: a statement of its
-    own, or cast to void."""
+    own (a header's part that is one too), cast to void, the left side of a
+    comma, or given to an assignment that keeps nothing. A comma carries the
+    value of its right side, a conditional that of its branches, and `&&`
+    and `||` that of both sides: the whole dropped drops them."""
     index = len(ancestors) - 1
-    while index >= 0 and ancestors[index].kind.name in CARRIERS:
-        node, index = ancestors[index], index - 1
+    while index >= 0:
+        parent = ancestors[index]
+        kind = parent.kind.name
+        if kind in CARRIERS:
+            node, index = parent, index - 1
+            continue
+        if kind == "BINARY_OPERATOR" and operator_of(parent) in (",", "&&", "||"):
+            if operator_of(parent) == "," and list(parent.get_children())[0] == node:
+                return "the left side of a comma"
+            node, index = parent, index - 1
+            continue
+        if kind == "CONDITIONAL_OPERATOR" and list(parent.get_children())[0] != node:
+            node, index = parent, index - 1
+            continue
+        break
     if index < 0:
         return None
     parent = ancestors[index]
@@ -364,18 +459,10 @@ def dropped(node, ancestors):
         return "a statement of its own"
     if kind == "DO_STMT" and list(parent.get_children())[0] == node:
         return "a statement of its own"
+    if kind == "CALL_EXPR" and list(parent.get_children())[0] != node and keeps_nothing(parent):
+        return "given to an assignment that keeps nothing"
     if kind in HEADED:
-        tokens = list(parent.get_tokens())
-        opening = next((i for i, token in enumerate(tokens) if token.spelling == "("), None)
-        if opening is None:
-            return None
-        depth = 0
-        for token in tokens[opening:]:
-            depth += {"(": 1, ")": -1}.get(token.spelling, 0)
-            if depth == 0:
-                if node.extent.start.offset > token.extent.start.offset:
-                    return "a statement of its own"
-                break
+        return dropped_in_header(node, parent)
     return None
 
 
@@ -478,6 +565,10 @@ def findings_in(path, flags):
             elif kind == "DECL_REF_EXPR" and child.referenced is not None and child.referenced.hash in kept:
                 if not dropped(child, ancestors):
                     kept[child.referenced.hash][3] = True
+            elif kind == "SWITCH_STMT" and (header_of(child) or ([], 0))[0]:
+                found.append((location.line, inner, "unseen statement",
+                              "libclang does not show the statement before a switch's condition, and a wait there "
+                              "would go unseen: put it before the switch"))
             elif kind == "TYPE_REF":
                 named = clangsource.qualified(child.referenced) if child.referenced is not None else ""
                 if named in ("QElapsedTimer", "QDeadlineTimer"):

@@ -416,7 +416,7 @@ html_writers=(
 qt="#include <QDeadlineTimer>${nl}#include <QDialog>${nl}#include <QElapsedTimer>${nl}#include <QEventLoop>${nl}#include <QObject>${nl}#include <QProcess>${nl}#include <QSignalSpy>${nl}#include <QTest>${nl}"
 qt+="#include <QThread>${nl}#include <QTimer>${nl}#include <QWidget>${nl}#include <functional>${nl}#include <memory>${nl}"
 std="#include <chrono>${nl}#include <condition_variable>${nl}#include <future>${nl}#include <mutex>${nl}#include <thread>${nl}"
-std+="#include <unistd.h>${nl}"
+std+="#include <tuple>${nl}#include <unistd.h>${nl}"
 gtest="#include <gtest/gtest.h>${nl}#include <functional>${nl}"
 # Every case that includes any begins with all of them: the table
 # precompiles them once (CLANGSOURCE_PREAMBLES), not once for each set.
@@ -478,6 +478,34 @@ test_waits=(
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); (void)in; }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); done = false; testsupport::TurnUntil([&] { return !done; }); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; EXPECT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
+    # A wait whose value no one reads, where the statement is a header's part
+    # or an operator's: a for's first or third part, an if's or a switch's
+    # first statement, the left side of a comma (or a comma dropped whole),
+    # and std::ignore, which takes a value and keeps nothing.
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 1; testsupport::TurnUntil([&] { return done; })) { ++i; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 1; (void)testsupport::TurnUntil([&] { return done; })) { ++i; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 1; ++i, testsupport::TurnUntil([&] { return done; })) {} }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (testsupport::TurnUntil([&] { return done; }); !done;) {} }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; if (testsupport::TurnUntil([&] { return done; }); done) { return; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; switch (testsupport::TurnUntil([&] { return done; }); int(done)) { default: break; } }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = (testsupport::TurnUntil([&] { return done; }), done); ASSERT_TRUE(in); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE((testsupport::TurnUntil([&] { return done; }), done)); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; done = !done, testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); ASSERT_TRUE((in, done)); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; done || testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; (void)(testsupport::TurnUntil([&] { return done; }) && done); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; done ? testsupport::TurnUntil([&] { return done; }) : false; }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; std::ignore = testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}using std::ignore;${nl}TEST(A, B) { bool done = true; const auto& sink = ignore; sink = testsupport::TurnUntil([&] { return done; }); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 3 && testsupport::TurnUntil([&] { return done; }); ++i, done = !done) {} }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (auto next = [&] { return !done; }; next(); done = !done) { ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); } }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; if (const bool in = testsupport::TurnUntil([&] { return done; }); !in) { return; } }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; switch (int(testsupport::TurnUntil([&] { return done; }))) { default: ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); break; } }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE((done = !done, testsupport::TurnUntil([&] { return !done; }))); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE(done || testsupport::TurnUntil([&] { return done; })); const int n = testsupport::TurnUntil([&] { return done; }) ? 1 : 2; ASSERT_EQ(n, 1); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE(done ? testsupport::TurnUntil([&] { return done; }) : false); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { const int unused = 1; std::ignore = unused; bool done = true; ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}struct Seen { bool last = false; Seen& operator=(bool value) { last = value; return *this; } };${nl}TEST(A, B) { bool done = true; Seen seen; seen = testsupport::TurnUntil([&] { return done; }); ASSERT_TRUE(seen.last); }"
     "pass tests/view/a_test.cpp ${head}${turn}using testsupport::TurnUntil;${nl}TEST(A, B) { bool done = true; const bool in = TurnUntil([&] { return done; }); ASSERT_TRUE(in); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; // The page may never come in: look at what there is.${nl}const bool in = testsupport::TurnUntil([&] { return done; }); EXPECT_EQ(in, done); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; if (!testsupport::TurnUntil([&] { return done; })) { return; } }"
@@ -1003,6 +1031,19 @@ wanted check-mark-readers && mark_readers+=(
     "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}struct Of { template <typename T> static int take(int n) { return n + static_cast<int>(T{}); } };${nl}int A() { return Of::take<displaymarks::ItemMark>(1); }"
     "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename T> int at(const void* p) const { return static_cast<int>(*static_cast<T>(p)); } };${nl}int A(const Holder* h, const void* p) { return h->at<const displaymarks::JoinMark*>(p); }"
     "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> bool Any(T... t) { return (true && ... && (static_cast<int>(t) != 2)); }${nl}bool A(const displaymarks::RunMark& m) { return Any(1, m.item); }"
+    # A pack given only between the brackets of the call, whose types
+    # libclang does not tell: the kinds are those written there.
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A() { return Count<displaymarks::JoinMark, int>(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename U, typename... T> int put(U n) const { return n + sizeof...(T); } };${nl}using I = displaymarks::ItemMark;${nl}int A(const Holder& h) { return h.put<int, double, const I*>(2); }"
+    # A call on an object whose type waits for the template's, or of a name
+    # it resolves only then: the callee is not seen, so a kind written
+    # between its brackets, or given to it, is refused.
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> int A(const T& t) { return t.template read<displaymarks::JoinMark>(); }"
+    "fail library/gui/richtext/selectionsnapshot.cpp|${marks_head}using J = displaymarks::JoinMark;${nl}template <typename T> struct Shown { T t; int number() const { return t.template read<J>() + 1; } };"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> struct Box { template <typename U> int read() const { return sizeof(U); } };${nl}template <typename T> int A(const Box<T>& b) { return b.template read<const displaymarks::ItemMark&>(); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + sizeof...(T); }${nl}template <typename T> int A(T n) { return Count<T, displaymarks::JoinMark>(n); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> int A(const T& t, const displaymarks::RunMark& m) { return t.put(m.join); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> bool A(const T& t, const displaymarks::RunMark& m) { return t.first().join == m.join; }"
     # What reads no kind: a mark copied whole, a union or a holder of other
     # types, a template of the tree over a mark, one outside the tree over a
     # kind, and each in the file that reads the kind.
@@ -1015,6 +1056,10 @@ wanted check-mark-readers && mark_readers+=(
     "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(T{}); } };${nl}template <typename U> struct Box { template <typename T> static int take(U n) { return n + static_cast<int>(T{}); } };${nl}using I = displaymarks::ItemMark;${nl}inline int A(const Holder& h) { return h.template put<displaymarks::JoinMark>(1) + Box<int>::take<I>(2); }${nl}}"
     "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}namespace layout { enum class JoinMark { Table }; }${nl}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(sizeof(T)); } };${nl}int A(const Holder& h) { return h.put<int>(1) + h.put<displaymarks::RunMark>(2) + h.put<layout::JoinMark>(3) + h.put<std::vector<displaymarks::JoinMark>>(4); }"
     "pass product/client/view/messages/a.cpp|${marks_head}struct Of { template <typename T> static int number(displaymarks::JoinMark k, T t) { return k == displaymarks::JoinMark::None ? 0 : static_cast<int>(t); } };${nl}int A(const displaymarks::RunMark& m) { return Of::number(m.join, 2.0); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}template <typename... T> int Count(int n) { return n + sizeof...(T); }${nl}int A() { return Count<int, displaymarks::RunMark>(1) + Count<std::vector<displaymarks::JoinMark>>(2) + Count<>(3); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}template <typename T> int A(const T& t, const displaymarks::RunMark& m) { return t.template read<int>() + t.template read<std::vector<displaymarks::ItemMark>>() + t.put(m) + t.size(); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}template <typename T> bool A(const T& t, const displaymarks::RunMark& m, const displaymarks::RunMark& n) { return t.first() == 2 && m.join == n.join; }"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}template <typename... T> int Count(int n) { return n + sizeof...(T); }${nl}template <typename T> int A(const T& t, const displaymarks::RunMark& m) { return t.template read<displaymarks::JoinMark>() + t.put(m.item) + Count<displaymarks::ItemMark, int>(1); }${nl}}"
 )
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}
