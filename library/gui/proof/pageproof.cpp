@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -121,10 +122,17 @@ struct PageProof::State
     // it (a page proven again in a new layout keeps it; -1 until set).
     std::atomic<qint64> pageBegan{-1};
     // What the page has cost so far where its program proves it: the
-    // processor time the program spent on its steps, every band below their
-    // first included, and the time the window took them in. A busy machine
-    // stretches the wall's time, not this.
+    // processor time the program spent on its steps and the time the window
+    // took them in. A busy machine stretches the wall's time, not this.
     std::atomic<qint64> spent{0};
+    // What the program spent painting the bands of its steps below their
+    // first: the paint of every view of the page, which the user pays
+    // scrolling through it. It delays the steps after them as much, and has
+    // an allowance of its own, the whole page's: counted with the steps, it
+    // would turn plain an ordinary page whose layout stays within that
+    // allowance (a table of 20,000 rows in 1 MiB paints for about as long
+    // as its layout takes on a busy machine).
+    std::atomic<qint64> painted{0};
     // Whether the window's own clock judges the steps it takes in: where
     // a program of their own proves them (not where proofs are made at once).
     bool windowJudges = false;
@@ -167,16 +175,20 @@ struct PageProof::State
     PageProof::Why wholeOver(qint64 at) const
     {
         using Why = PageProof::Why;
-        const qint64 cost = spent;
+        // The steps' cost and the bands' paint, each by its own allowance.
+        const qint64 costs[] = {spent, painted};
         const int parts = progress.load().parts;
         // (The window's time for the parts proven last counts as it takes
         // them in: the pace runs a little low, never high.)
-        const bool foreseen = cost >= PageProof::WholeForeseenFrom && parts > 0
-                              && cost * page.count() > PageProof::WholeAllowance * parts;
-        if (cost > PageProof::WholeAllowance) {
+        const auto foreseen = [this, parts](qint64 cost) {
+            return cost >= PageProof::WholeForeseenFrom && parts > 0
+                   && cost * page.count() > PageProof::WholeAllowance * parts;
+        };
+        if (std::any_of(std::begin(costs), std::end(costs),
+                        [](qint64 cost) { return cost > PageProof::WholeAllowance; })) {
             return Why::WholeCost;
         }
-        if (foreseen) {
+        if (std::any_of(std::begin(costs), std::end(costs), foreseen)) {
             return Why::WholeForeseen;
         }
         return at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor ? Why::WholeWallCap : Why::None;
@@ -453,10 +465,9 @@ PaintedBelow(PageProof::State& state, const proofpipe::Channel& channel, const p
         if (!judged) {
             continue;
         }
-        // The bands count with the steps in the page's cost: a page of
-        // thousands of bands, each within its allowance, is judged within
-        // the page's allowance, not only once the last is painted.
-        state.spent += *took;
+        // A page of thousands of bands, each within its allowance, is judged
+        // by them added up, not only once the last is painted.
+        state.painted += *took;
         if (*took > PageProof::StepAllowance) {
             state.turnPlain(PageProof::Why::StepProcessorTime);
         }
@@ -805,10 +816,12 @@ bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
     const HtmlParts page = m_state->page;
     const qint64 pageBegan = m_state->pageBegan;
     const qint64 spent = m_state->spent;
+    const qint64 painted = m_state->painted;
     m_state = std::make_shared<State>();
     m_state->page = page;
     m_state->pageBegan = pageBegan;
     m_state->spent = spent;
+    m_state->painted = painted;
     m_state->built = true;
     m_state->fromPart = std::clamp(fromPart, 0, page.count());
     m_state->progress = State::Progress{0, m_state->fromPart};

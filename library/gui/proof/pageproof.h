@@ -85,7 +85,8 @@ public:
     // From the page's build to its last step shown, the time the window
     // took its steps in included (the proof and the window take turns: a
     // proof that counted only its own time let a page of hundreds of cheap
-    // steps hold the user waiting for its end three times as long).
+    // steps hold the user waiting for its end three times as long). The
+    // paint of the bands below the steps' first has the same allowance, apart.
     static constexpr qint64 WholeAllowance = 10000;
     // A page is judged whole by what it cost (the program's
     // processor time and the window's), which a busy machine does not

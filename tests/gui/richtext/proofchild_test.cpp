@@ -859,12 +859,13 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
     }
 }
 
-// The bands a program paints below a step's first count in what the page
-// cost, as its steps do: a page of thousands of bands, each far within its
-// allowance, is judged by them added up. (Left out, a 1 MiB page of
-// pictures painted its bands for 7 s on a quiet machine before its second
-// step, and stood rich, or turned plain only past 40 s on a busy one.)
-TEST_F(ProofChildTest, APagesBandsCountInWhatItCost)
+// The bands a program paints below a step's first are judged added up, by
+// the whole page's allowance: a page of thousands of bands, each far within
+// its allowance, turns plain once they cost past it. (Judged one by one, a
+// 1 MiB page of pictures painted its bands for 7 s on a quiet machine before
+// its second step, and stood rich, or turned plain only past 40 s on a busy
+// one.)
+TEST_F(ProofChildTest, APagesBandsAreJudgedAddedUp)
 {
     // Each line a band shows costs the program 2 ms: a band of a 300 px view
     // shows two views' worth of lines, some 30 to 40, far within a step's
