@@ -342,11 +342,19 @@ private:
 // words takes on the page once the lists before the part are joined (that
 // of the list it goes on from, or the style of the numbers marked in those
 // lists); none where the page before the part does not settle that list.
+//
+// A part of cells of a table (from one cell to another), which the toolkit
+// copies with the table's own format: `tableBefore`, the names of the marks
+// of that table's frame (FrameHeightsAsStored) where they stand before the
+// part (in the first cell of the table that holds words, or of the first of
+// the tables it goes on from), which the walk gives the first table of the
+// part.
 struct EdgeMarks
 {
     QTextCharFormat beforeStart;
     QTextCharFormat pastEnd;
     QTextCharFormat seamsBefore;
+    QTextCharFormat tableBefore;
     bool firstFormatless = false;
     std::optional<QTextListFormat::Style> firstListStyle;
 };
@@ -391,6 +399,7 @@ std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& form
 //   void give(int block, const QTextBlockFormat& format)
 //   std::vector<std::pair<bool, QString>> frameHeightsIn(int block)
 //                                 FrameHeightsOf each marked run of the block
+//   bool inTable(int block)       whether it stands in a table
 //   QTextTableFormat tableFormat(int block)   that of the table it stands
 //                                 in (none for none), as given so far
 //   void giveTable(int block, const QTextTableFormat& format)
@@ -402,7 +411,9 @@ std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& form
 // that block's, the seams of lists on blocks before that one as they give
 // the first item after their cut, and the seams past its end as a block's
 // after its last; the block it begins in keeps no format where the part's
-// copy keeps none (EdgeMarks::firstFormatless).
+// copy keeps none (EdgeMarks::firstFormatless); the marks of the frame of
+// the table it begins in that stand before it as those of the table of its
+// first block that stands in one (EdgeMarks::tableBefore).
 template <typename Road>
 void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges = EdgeMarks())
 {
@@ -428,7 +439,14 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
             }
         }
     };
+    std::vector<std::pair<bool, QString>> tableBefore = FrameHeightsOf(edges.tableBefore);
     for (int block = 0; block < road.blockCount(); ++block) {
+        if (!tableBefore.empty() && road.inTable(block)) {
+            for (const auto& [table, stored] : tableBefore) {
+                road.giveTable(block, heights.tableGiven(road.tableFormat(block), stored));
+            }
+            tableBefore.clear();
+        }
         for (const auto& [table, stored] : road.frameHeightsIn(block)) {
             if (table) {
                 road.giveTable(block, heights.tableGiven(road.tableFormat(block), stored));
