@@ -90,8 +90,8 @@ const QString SizesMarkName = QStringLiteral("size:");
 // After the first words of a block whose heights the display left out: the
 // declarations as stored follow.
 const QString HeightsMarkName = QStringLiteral("heights:");
-// After the first words of a cell whose table's or own heights, paddings
-// or spacings the display left out: "t" for the table's, "c" for the
+// After the first words of a cell whose table's or own heights, paddings,
+// spacings or borders the display left out: "t" for the table's, "c" for the
 // cell's, then its attributes as stored (FrameAttributesText).
 const QString FrameMarkName = QStringLiteral("frame:");
 // After the first words after a cut in a list that goes on: the list's

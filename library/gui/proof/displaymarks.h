@@ -91,12 +91,13 @@ struct ListGoingOn;
 //     heights a page may set (a name on the first              the heights the
 //     character of the first words they reach,                 toolkit reads of
 //     the declarations as stored in it)                        its name
-//   a table's or a cell's heights, paddings and    frame      giving the table
-//     spacings left out past the heights a page                or the cell its
-//     may set (a name on the first character of                block stands in
-//     the first words in the cell, or in the                   the heights the
-//     table's first cell that holds words, the                 toolkit reads of
-//     attributes as stored in it)                              its name
+//   a table's or a cell's heights, paddings,       frame      giving the table
+//     spacings and borders left out past the                   or the cell its
+//     heights a page may set (a name on the                    block stands in
+//     first character of the first words in the               the heights and
+//     cell, or in the table's first cell that                  borders the
+//     holds words, the attributes as stored in                 toolkit reads of
+//     it)                                                      its name
 //   the margins a list's edges give the items on   seam       giving the first
 //     either side of where the display cuts it                 item of its list
 //     (within a step, or at a step's cut, each                 from its block
@@ -235,7 +236,7 @@ QString SizesAsStored(QStringView stored);
 // those the body sets as stored (BlockHeightsDeclared).
 QString HeightsAsStored(QStringView declarations);
 // The HTML written before the first words of a cell of a table whose
-// heights, paddings or spacings the display leaves out (`table`), or of a
+// heights, paddings, spacings or borders the display leaves out (`table`), or of a
 // cell whose own it leaves out: a name, as above, which holds `attributes`,
 // the table's or the cell's as stored.
 QString FrameHeightsAsStored(bool table, QStringView attributes);
@@ -310,8 +311,8 @@ public:
     // blocks that begin it (BeginsItem, after them) in it.
     QTextBlockFormat givenEdge(QTextBlockFormat block, QStringView declarations, bool top);
 
-    // `table` or `cell` given the heights, paddings and spacings the
-    // toolkit reads of a table's or a cell's attributes as `stored`.
+    // `table` or `cell` given the heights, paddings, spacings and borders
+    // the toolkit reads of a table's or a cell's attributes as `stored`.
     QTextTableFormat tableGiven(QTextTableFormat table, QStringView stored);
     QTextTableCellFormat cellGiven(QTextTableCellFormat cell, QStringView stored);
 
