@@ -90,8 +90,8 @@ const QString SizesMarkName = QStringLiteral("size:");
 // After the first words of a block whose heights the display left out: the
 // declarations as stored follow.
 const QString HeightsMarkName = QStringLiteral("heights:");
-// After the first words of a cell whose table's or own heights, paddings
-// or spacings the display left out: "t" for the table's, "c" for the
+// After the first words of a cell whose table's or own heights, paddings,
+// spacings or borders the display left out: "t" for the table's, "c" for the
 // cell's, then its attributes as stored (FrameAttributesText).
 const QString FrameMarkName = QStringLiteral("frame:");
 // After the first words after a cut in a list that goes on: the list's
@@ -1047,6 +1047,7 @@ public:
     }
     void give(int number, const QTextBlockFormat& format) { m_given[number] = format; }
     std::vector<std::pair<bool, QString>> frameHeightsIn(int number) { return namesIn(number, FrameHeightsOf); }
+    bool inTable(int number) { return QTextCursor(blockAt(number)).currentTable() != nullptr; }
     QTextTableFormat tableFormat(int number)
     {
         const QTextTable* table = QTextCursor(blockAt(number)).currentTable();
@@ -1286,7 +1287,13 @@ QTextCharFormat WithoutMarkName(QTextCharFormat format)
     } else {
         format.setAnchorNames(names);
     }
-    format.setAnchor(!format.anchorHref().isEmpty() || !names.isEmpty());
+    // A character that is no anchor once the names are gone holds none of
+    // an anchor's properties, as the body's characters beside it.
+    if (!format.anchorHref().isEmpty() || !names.isEmpty()) {
+        format.setAnchor(true);
+    } else {
+        format.clearProperty(QTextFormat::IsAnchor);
+    }
     return format;
 }
 
@@ -1643,6 +1650,69 @@ QTextBlock FirstBlockHoldingPart(const QTextDocument& document, int start, int e
     return block.isValid() && block.position() < end ? block : QTextBlock();
 }
 
+// The cell of `table` that `position` stands in, in a table inside that
+// cell too; none where it stands in no cell of it.
+QTextTableCell CellOfTableAt(const QTextDocument& document, const QTextTable* table, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    for (QTextFrame* frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame()) {
+        if (frame == table) {
+            return table->cellAt(position);
+        }
+    }
+    return QTextTableCell();
+}
+
+// The table whose cells a part from `start` to `end` takes, from one of its
+// cells to another, which the toolkit copies whole (their blocks with their
+// formats) with the table's own format; none for a part of no such cells.
+QTextTable* TableOfCellsTaken(const QTextDocument& document, int start, int end)
+{
+    QTextTable* table = QTextCursor(document.findBlock(start)).currentTable();
+    if (!table || start <= table->firstPosition()) {
+        return nullptr;
+    }
+    const QTextTableCell last = CellOfTableAt(document, table, end);
+    return last.isValid() && !(table->cellAt(start) == last) ? table : nullptr;
+}
+
+// The names of the marks of the frame of `table` (the table of the cells a
+// part takes) where they stand before `start`: in the first of the tables
+// that go on from one another up to it, on the first words that stand in
+// it (not in a table inside it). None for no table.
+QStringList TableFrameNamesBefore(const QTextDocument& document, QTextTable* table, int start)
+{
+    if (!table) {
+        return QStringList();
+    }
+    ShownTables tables;
+    for (markjoins::TableGoingOn<QTextTable*> on = markjoins::GoesOnFrom(tables, table); on.before;
+         on = markjoins::GoesOnFrom(tables, table)) {
+        table = on.before;
+    }
+    static const QString tableName = Prefix + OnName + FrameMarkName + QLatin1Char('t');
+    QStringList names;
+    for (QTextBlock block = document.findBlock(table->firstPosition());
+         block.isValid() && block.position() < std::min(start, table->lastPosition()) && names.isEmpty();
+         block = block.next()) {
+        if (QTextCursor(block).currentTable() != table) {
+            continue;
+        }
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isAnchor()) {
+                continue;
+            }
+            for (const QString& name : format.anchorNames()) {
+                if (name.startsWith(tableName)) {
+                    names.append(name);
+                }
+            }
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
@@ -1667,7 +1737,9 @@ EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
         }
     }
     edges.beforeStart = NamesAlone(before);
-    edges.firstFormatless = start > 0 && start < first.position() + first.length() - 1 && !first.textList();
+    QTextTable* const cellsTaken = TableOfCellsTaken(document, start, end);
+    edges.firstFormatless =
+        start > 0 && start < first.position() + first.length() - 1 && !first.textList() && !cellsTaken;
     if (const QTextBlock held = FirstBlockHoldingPart(document, start, end); start > 0 && held.isValid()) {
         edges.seamsBefore = NamesAlone(ListSeamsBefore(held));
         edges.firstListStyle = StoredListStyleAt(held);
@@ -1692,6 +1764,7 @@ EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
         }
     }
     edges.pastEnd = NamesAlone(past);
+    edges.tableBefore = NamesAlone(TableFrameNamesBefore(document, cellsTaken, start));
     return edges;
 }
 
@@ -1806,14 +1879,23 @@ QString ItemAmidList(const QString& declarations)
 
 namespace {
 
-// The heights, paddings and spacings of a table and of a cell that the
-// display may leave out.
+// The heights, paddings, spacings and borders of a table and of a cell
+// that the display may leave out (a border's width, with its style and
+// colour, which one declaration may set with it).
 constexpr int TableHeights[] = {
-    QTextFormat::FrameHeight,      QTextFormat::FramePadding,      QTextFormat::FrameMargin,
-    QTextFormat::FrameTopMargin,   QTextFormat::FrameBottomMargin, QTextFormat::FrameLeftMargin,
-    QTextFormat::FrameRightMargin, QTextFormat::TableCellPadding,  QTextFormat::TableCellSpacing};
-constexpr int CellHeights[] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellBottomPadding,
-                               QTextFormat::TableCellLeftPadding, QTextFormat::TableCellRightPadding};
+    QTextFormat::FrameHeight,        QTextFormat::FramePadding,      QTextFormat::FrameMargin,
+    QTextFormat::FrameTopMargin,     QTextFormat::FrameBottomMargin, QTextFormat::FrameLeftMargin,
+    QTextFormat::FrameRightMargin,   QTextFormat::TableCellPadding,  QTextFormat::TableCellSpacing,
+    QTextFormat::FrameBorder,        QTextFormat::FrameBorderStyle,  QTextFormat::FrameBorderBrush,
+    QTextFormat::TableBorderCollapse};
+constexpr int CellHeights[] = {QTextFormat::TableCellTopPadding,      QTextFormat::TableCellBottomPadding,
+                               QTextFormat::TableCellLeftPadding,     QTextFormat::TableCellRightPadding,
+                               QTextFormat::TableCellTopBorder,       QTextFormat::TableCellBottomBorder,
+                               QTextFormat::TableCellLeftBorder,      QTextFormat::TableCellRightBorder,
+                               QTextFormat::TableCellTopBorderStyle,  QTextFormat::TableCellBottomBorderStyle,
+                               QTextFormat::TableCellLeftBorderStyle, QTextFormat::TableCellRightBorderStyle,
+                               QTextFormat::TableCellTopBorderBrush,  QTextFormat::TableCellBottomBorderBrush,
+                               QTextFormat::TableCellLeftBorderBrush, QTextFormat::TableCellRightBorderBrush};
 
 // `format` with each of `properties` as `read` holds it (none where it
 // holds none).
@@ -2027,7 +2109,7 @@ bool Holds(const QTextCursor& selection, const SizesInForce& atStart)
     }
     const EdgeMarks& edges = atStart.edges;
     if (!atStart.stored.isEmpty() || edges.beforeStart.isAnchor() || edges.pastEnd.isAnchor()
-        || edges.seamsBefore.isAnchor() || edges.firstListStyle) {
+        || edges.seamsBefore.isAnchor() || edges.tableBefore.isAnchor() || edges.firstListStyle) {
         return true;
     }
     const int start = selection.selectionStart();

@@ -91,12 +91,13 @@ struct ListGoingOn;
 //     heights a page may set (a name on the first              the heights the
 //     character of the first words they reach,                 toolkit reads of
 //     the declarations as stored in it)                        its name
-//   a table's or a cell's heights, paddings and    frame      giving the table
-//     spacings left out past the heights a page                or the cell its
-//     may set (a name on the first character of                block stands in
-//     the first words in the cell, or in the                   the heights the
-//     table's first cell that holds words, the                 toolkit reads of
-//     attributes as stored in it)                              its name
+//   a table's or a cell's heights, paddings,       frame      giving the table
+//     spacings and borders left out past the                   or the cell its
+//     heights a page may set (a name on the                    block stands in
+//     first character of the first words in the               the heights and
+//     cell, or in the table's first cell that                  borders the
+//     holds words, the attributes as stored in                 toolkit reads of
+//     it)                                                      its name
 //   the margins a list's edges give the items on   seam       giving the first
 //     either side of where the display cuts it                 item of its list
 //     (within a step, or at a step's cut, each                 from its block
@@ -235,7 +236,7 @@ QString SizesAsStored(QStringView stored);
 // those the body sets as stored (BlockHeightsDeclared).
 QString HeightsAsStored(QStringView declarations);
 // The HTML written before the first words of a cell of a table whose
-// heights, paddings or spacings the display leaves out (`table`), or of a
+// heights, paddings, spacings or borders the display leaves out (`table`), or of a
 // cell whose own it leaves out: a name, as above, which holds `attributes`,
 // the table's or the cell's as stored.
 QString FrameHeightsAsStored(bool table, QStringView attributes);
@@ -310,8 +311,8 @@ public:
     // blocks that begin it (BeginsItem, after them) in it.
     QTextBlockFormat givenEdge(QTextBlockFormat block, QStringView declarations, bool top);
 
-    // `table` or `cell` given the heights, paddings and spacings the
-    // toolkit reads of a table's or a cell's attributes as `stored`.
+    // `table` or `cell` given the heights, paddings, spacings and borders
+    // the toolkit reads of a table's or a cell's attributes as `stored`.
     QTextTableFormat tableGiven(QTextTableFormat table, QStringView stored);
     QTextTableCellFormat cellGiven(QTextTableCellFormat cell, QStringView stored);
 
@@ -342,11 +343,19 @@ private:
 // words takes on the page once the lists before the part are joined (that
 // of the list it goes on from, or the style of the numbers marked in those
 // lists); none where the page before the part does not settle that list.
+//
+// A part of cells of a table (from one cell to another), which the toolkit
+// copies with the table's own format: `tableBefore`, the names of the marks
+// of that table's frame (FrameHeightsAsStored) where they stand before the
+// part (in the first cell of the table that holds words, or of the first of
+// the tables it goes on from), which the walk gives the first table of the
+// part.
 struct EdgeMarks
 {
     QTextCharFormat beforeStart;
     QTextCharFormat pastEnd;
     QTextCharFormat seamsBefore;
+    QTextCharFormat tableBefore;
     bool firstFormatless = false;
     std::optional<QTextListFormat::Style> firstListStyle;
 };
@@ -391,6 +400,7 @@ std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& form
 //   void give(int block, const QTextBlockFormat& format)
 //   std::vector<std::pair<bool, QString>> frameHeightsIn(int block)
 //                                 FrameHeightsOf each marked run of the block
+//   bool inTable(int block)       whether it stands in a table
 //   QTextTableFormat tableFormat(int block)   that of the table it stands
 //                                 in (none for none), as given so far
 //   void giveTable(int block, const QTextTableFormat& format)
@@ -402,7 +412,9 @@ std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& form
 // that block's, the seams of lists on blocks before that one as they give
 // the first item after their cut, and the seams past its end as a block's
 // after its last; the block it begins in keeps no format where the part's
-// copy keeps none (EdgeMarks::firstFormatless).
+// copy keeps none (EdgeMarks::firstFormatless); the marks of the frame of
+// the table it begins in that stand before it as those of the table of its
+// first block that stands in one (EdgeMarks::tableBefore).
 template <typename Road>
 void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges = EdgeMarks())
 {
@@ -428,7 +440,14 @@ void GiveStoredHeights(Road& road, int firstWords = -1, const EdgeMarks& edges =
             }
         }
     };
+    std::vector<std::pair<bool, QString>> tableBefore = FrameHeightsOf(edges.tableBefore);
     for (int block = 0; block < road.blockCount(); ++block) {
+        if (!tableBefore.empty() && road.inTable(block)) {
+            for (const auto& [table, stored] : tableBefore) {
+                road.giveTable(block, heights.tableGiven(road.tableFormat(block), stored));
+            }
+            tableBefore.clear();
+        }
         for (const auto& [table, stored] : road.frameHeightsIn(block)) {
             if (table) {
                 road.giveTable(block, heights.tableGiven(road.tableFormat(block), stored));

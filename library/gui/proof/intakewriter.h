@@ -90,7 +90,7 @@ private:
         int columns = 1;
         int rows = 1;
         QString cellAttributes;
-        // A table or a cell whose heights, paddings or spacings the display
+        // A table or a cell whose heights, paddings, spacings or borders the display
         // leaves out: its attributes as stored, for the mark on its first
         // words (FrameHeightsAsStored), until written.
         QString frameHeights;

@@ -627,6 +627,7 @@ private:
         {
             return namesIn(block, displaymarks::FrameHeightsOf);
         }
+        bool inTable(int block) const { return m_tableOf[static_cast<std::size_t>(block)].first >= 0; }
         QTextTableFormat tableFormat(int block) const
         {
             const int table = m_tableOf[static_cast<std::size_t>(block)].first;

@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -497,6 +498,33 @@ TEST(LeavingBodyPartTest, APartAcrossACutLeavesAsTheStoredBody)
 
 namespace {
 
+// A part of a page from inside the word `from` to inside the word `to`.
+struct WordsPartOf
+{
+    const char* from;
+    const char* to;
+};
+
+// Each of `parts` of `html` shown in every reading window leaves it by every
+// road of a selection as the same part of the stored body
+// (ExpectWordsPartLeavesByEveryRoad).
+template <std::size_t Count>
+void ExpectWordsPartsLeaveAsStored(const QString& html, const WordsPartOf (&parts)[Count])
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+    for (const Window window : {Window::Reader, Window::ReadOnlyDocument}) {
+        SCOPED_TRACE(window == Window::Reader ? "reader" : "read-only document");
+        ShownBody shown(window, html);
+        for (const WordsPartOf& each : parts) {
+            shownbody::ExpectWordsPartLeavesByEveryRoad(shown, stored, each.from, each.to, folder,
+                                                        {Way::Copy, Way::Drag, Way::MouseSelection});
+        }
+    }
+}
+
 // A selection that begins past the words where the display first left out
 // their font sizes (past the page's height), inside a run of them or after
 // it, leaves by every road of a selection as the same selection of the
@@ -513,56 +541,38 @@ TEST(LeavingBodySizesPartTest, APartBegunPastTheFirstWordsLeftOutLeavesTheStored
                          + QStringLiteral("</font></p><p><span style=\"font-size:x-large\">") + UnitsOf("kw%1 ", 40)
                          + QStringLiteral("</span></p><p><span style=\"font: xx-large serif\">") + UnitsOf("sh%1 ", 40)
                          + QStringLiteral("</span></p><p>after</p>");
-    const struct
-    {
-        const char* from;
-        const char* to;
-    } parts[] = {
+    const WordsPartOf parts[] = {
         {"px20", "px30"},  {"bold", "pxb10"}, {"own", "pxc10"}, {"pxc30", "pt10"},
         {"pt20", "plain"}, {"fs20", "fs30"},  {"kw20", "kw30"}, {"sh20", "after"},
     };
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
-    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-    for (const Window window : {Window::Reader, Window::ReadOnlyDocument}) {
-        ShownBody shown(window, html);
-        QTextDocument* page = shown.widget().document();
-        for (const auto& each : parts) {
-            SCOPED_TRACE(std::string(window == Window::Reader ? "reader" : "read-only document") + ", from " + each.from
-                         + " to " + each.to);
-            const std::optional<std::pair<int, int>> storedPart = WordsPart(stored, each.from, each.to);
-            const std::optional<std::pair<int, int>> part = WordsPart(*page, each.from, each.to);
-            ASSERT_TRUE(storedPart && part);
-            QTextCursor storedSelection(&stored);
-            storedSelection.setPosition(storedPart->first);
-            storedSelection.setPosition(storedPart->second, QTextCursor::KeepAnchor);
-            const QTextDocumentFragment storedFragment(storedSelection);
-            const QStringList storedFormats = SignatureOfHtml(FragmentHtml(storedFragment));
-            for (const Way way : {Way::Copy, Way::Drag, Way::MouseSelection}) {
-                SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
-                const Left left = shown.leaving(way, folder, part);
-                EXPECT_TRUE(left.text == storedFragment.toPlainText())
-                    << TextDifference(storedFragment.toPlainText(), left.text);
-                const QStringList formats = SignatureOfHtml(left.html);
-                EXPECT_TRUE(formats == storedFormats) << FirstDifference(storedFormats, formats);
-            }
-            QTextCursor selection(page);
-            selection.setPosition(part->first);
-            selection.setPosition(part->second, QTextCursor::KeepAnchor);
-            // The toolkit's copy with its marks undone, and the document a
-            // print of the selection writes.
-            LeavingText copied(selection, LeavingText::Taken::AsTheToolkitsCopy);
-            const QStringList copiedFormats = SignatureOfHtml(copied.html());
-            EXPECT_TRUE(copiedFormats == storedFormats) << FirstDifference(storedFormats, copiedFormats);
-            TextDocument storedPrinted(nullptr, TextDocument::Use::ParsedOnly);
-            QTextCursor(&storedPrinted).insertFragment(storedFragment);
-            const QStringList expectedPrinted = leavingcompare::Signature(storedPrinted);
-            const std::unique_ptr<QTextDocument> printed = LeavingText(selection).document("pdf");
-            const QStringList printedFormats = leavingcompare::Signature(*printed);
-            EXPECT_TRUE(printedFormats == expectedPrinted) << FirstDifference(expectedPrinted, printedFormats);
-        }
-    }
+    ExpectWordsPartsLeaveAsStored(html, parts);
+}
+
+}  // namespace
+
+namespace {
+
+// A selection that begins inside a table past its first cell (which holds
+// the words the display marks the table's heights and borders on) leaves
+// by every road of a selection as the same selection of the stored body:
+// the cells from a later row, from a later cell of a row, of a table inside
+// a cell, and from a cell to the words after the table, which the toolkit
+// takes with the whole table.
+TEST(LeavingTablePartTest, APartBegunInsideATableLeavesItsStoredFrames)
+{
+    const QString html =
+        leavingcompare::UpToThePagesHeight() + leavingcompare::TablesBorderedPastThePagesHeight()
+        + QStringLiteral("<table border=\"1\" cellpadding=\"8\" cellspacing=\"6\" height=\"300\" "
+                         "style=\"height:200px; padding:5px; margin-top:12px; margin-bottom:9px\"><tr><td "
+                         "height=\"60\" style=\"padding:7px\">hone</td><td>htwo</td></tr><tr><td "
+                         "style=\"padding:2px\">hthree</td><td>hfour</td></tr><tr><td>hfive</td><td>hsix</td></tr>"
+                         "</table><p>afterwords</p>");
+    const WordsPartOf parts[] = {
+        {"cellfour", "cellnine"},    {"cellfive", "cellsix"},    {"cellsix", "bordered"},
+        {"innerthree", "innerfour"}, {"outertwo", "outerthree"}, {"innertwo", "outerthree"},
+        {"hthree", "hsix"},          {"hfour", "hfive"},         {"hsix", "afterwords"},
+    };
+    ExpectWordsPartsLeaveAsStored(html, parts);
 }
 
 }  // namespace

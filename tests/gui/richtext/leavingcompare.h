@@ -9,6 +9,8 @@
 #include "library/gui/proof/textdocument.h"
 #include "tests/support/repeatedunits.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHash>
 #include <QLatin1String>
 #include <QRegularExpression>
@@ -25,6 +27,8 @@
 #include <QTextList>
 #include <QTextListFormat>
 #include <QTextTable>
+#include <QTextTableCellFormat>
+#include <QTextTableFormat>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -71,6 +75,25 @@ inline QString UpToThePagesHeight()
     return tall;
 }
 
+// After UpToThePagesHeight: a picture that takes the heights left (counted
+// twice), then tables whose borders the display leaves out, every word of
+// their cells one of its own ("cellone" to "cellnine", "inner...").
+inline QString TablesBorderedPastThePagesHeight()
+{
+    return QStringLiteral(
+        "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+        "<table border=\"4\" style=\"border-width:3px; border-style:dashed; border-color:#ff0000\"><tr>"
+        "<td style=\"border:2px dotted blue\">cellone</td><td style=\"border-top:5px solid red; "
+        "border-bottom-width:3px\">celltwo</td><td>cellthree</td></tr><tr><td style=\"border-left:4px double "
+        "green\">cellfour</td><td>cellfive</td><td style=\"border-width:1px; border-style:solid\">cellsix</td>"
+        "</tr><tr><td>cellseven</td><td>celleight</td><td>cellnine</td></tr></table>"
+        "<table cellpadding=\"2\" style=\"border-width:2px\"><tr><td>outer</td><td><table border=\"3\"><tr>"
+        "<td>innerone</td><td style=\"border-right:6px solid\">innertwo</td></tr><tr><td>innerthree</td>"
+        "<td>innerfour</td></tr></table></td></tr><tr><td><p style=\"border:3px solid red; margin-top:4px\">"
+        "outertwo</p></td><td>outerthree</td></tr></table>"
+        "<div style=\"border:5px solid; border-style:dashed\"><p>bordered</p></div>");
+}
+
 inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
 {
     const QString tall = UpToThePagesHeight();
@@ -110,6 +133,13 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
                  "margin-top:20px\">e</td><td style=\"line-height:200%; padding:4px\"><p>f</p><p>g</p></td></tr>"
                  "</table><p>")
              + words + QStringLiteral("</p><p>after</p>")},
+        // Tables and cells whose borders the display leaves out, in the
+        // table's border attribute and style and in the cells' styles, and
+        // blocks whose styles set borders (which the toolkit reads of no
+        // block).
+        {QStringLiteral("a table's and a cell's borders past the page's height"),
+         tall + TablesBorderedPastThePagesHeight() + QStringLiteral("<p>") + words
+             + QStringLiteral("</p><p>after</p>")},
         {QStringLiteral("font sizes past the page's height"),
          tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
              + QStringLiteral("</span></p><p><font size=\"7\">") + words
@@ -194,7 +224,7 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
 
 // The sizes `format` holds of `properties`, named: what the display may
 // change to show a body cheaply (font sizes, a picture's size, line heights,
-// margins and paddings), which must leave as the body holds them.
+// margins, paddings and borders), which must leave as the body holds them.
 inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pair<const char*, int>> properties)
 {
     QString sizes;
@@ -202,9 +232,16 @@ inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pai
         if (!format.hasProperty(property)) {
             continue;
         }
-        // A length (a table's height) reads as no text of its own.
+        // A length (a table's height) and a brush (a border's) read as no
+        // text of their own.
         const QVariant value = format.property(property);
-        if (value.typeId() == qMetaTypeId<QTextLength>()) {
+        if (value.typeId() == qMetaTypeId<QBrush>()) {
+            const QBrush brush = value.value<QBrush>();
+            sizes += QStringLiteral(" %1 %2 %3")
+                         .arg(QLatin1String(name))
+                         .arg(brush.style())
+                         .arg(brush.color().name(QColor::HexArgb));
+        } else if (value.typeId() == qMetaTypeId<QTextLength>()) {
             const QTextLength length = value.value<QTextLength>();
             sizes +=
                 QStringLiteral(" %1 %2 of type %3").arg(QLatin1String(name)).arg(length.rawValue()).arg(length.type());
@@ -254,6 +291,31 @@ inline QString CellSizesOf(const QTextTableCellFormat& format)
                             {"padding-right", QTextFormat::TableCellRightPadding}});
 }
 
+// The borders of a cell and of a table: their widths, styles and colours.
+inline QString CellBordersOf(const QTextTableCellFormat& format)
+{
+    return SizesOf(format, {{"border-top", QTextFormat::TableCellTopBorder},
+                            {"border-bottom", QTextFormat::TableCellBottomBorder},
+                            {"border-left", QTextFormat::TableCellLeftBorder},
+                            {"border-right", QTextFormat::TableCellRightBorder},
+                            {"border-top-style", QTextFormat::TableCellTopBorderStyle},
+                            {"border-bottom-style", QTextFormat::TableCellBottomBorderStyle},
+                            {"border-left-style", QTextFormat::TableCellLeftBorderStyle},
+                            {"border-right-style", QTextFormat::TableCellRightBorderStyle},
+                            {"border-top-brush", QTextFormat::TableCellTopBorderBrush},
+                            {"border-bottom-brush", QTextFormat::TableCellBottomBorderBrush},
+                            {"border-left-brush", QTextFormat::TableCellLeftBorderBrush},
+                            {"border-right-brush", QTextFormat::TableCellRightBorderBrush}});
+}
+
+inline QString TableBordersOf(const QTextTableFormat& format)
+{
+    return SizesOf(format, {{"border", QTextFormat::FrameBorder},
+                            {"border-style", QTextFormat::FrameBorderStyle},
+                            {"border-brush", QTextFormat::FrameBorderBrush},
+                            {"border-collapse", QTextFormat::TableBorderCollapse}});
+}
+
 inline QString TableSizesOf(const QTextTableFormat& format)
 {
     return SizesOf(format, {{"height", QTextFormat::FrameHeight},
@@ -280,7 +342,8 @@ inline QStringList Signature(const QTextDocument& document, Margins margins = Ma
         if (const QTextTable* table = at.currentTable()) {
             const QTextTableCell cell = table->cellAt(block.position());
             line += QStringLiteral(" cell %1,%2 of %3").arg(cell.row()).arg(cell.column()).arg(table->columns());
-            line += CellSizesOf(cell.format().toTableCellFormat()) + TableSizesOf(table->format());
+            line += CellSizesOf(cell.format().toTableCellFormat()) + TableSizesOf(table->format())
+                    + CellBordersOf(cell.format().toTableCellFormat()) + TableBordersOf(table->format());
         }
         line += QStringLiteral(" heading %1").arg(block.blockFormat().headingLevel());
         line += BlockSizesOf(block.blockFormat(), margins);

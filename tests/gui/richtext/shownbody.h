@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -301,22 +302,82 @@ inline void ExpectPartLeavesAsStored(const QTextCursor& shownPart, const QTextCu
         << "part, the toolkit's copy: " << FirstDifference(storedPartFormats, partCopied);
 }
 
-// The part of `page` from inside the word `from` to inside the word `to`
-// leaves as the same part of `stored`, the stored body read whole
-// (WordsPart, ExpectPartLeavesAsStored).
-inline void ExpectWordsPartLeavesAsStored(QTextDocument& page, QTextDocument& stored, const char* from, const char* to)
+// The part of a page and the same part of the stored body, selected, and
+// where the page's begins and ends as its words do (the toolkit widens a
+// selection that leaves a table to the whole table).
+struct Parts
 {
-    SCOPED_TRACE(std::string("part from ") + from + " to " + to);
+    QTextCursor shown;
+    QTextCursor stored;
+    std::pair<int, int> shownWords;
+};
+
+// The parts of `page` and of `stored` from inside the word `from` to inside
+// the word `to` (WordsPart); none where either does not hold the words.
+inline std::optional<Parts> WordsParts(QTextDocument& page, QTextDocument& stored, const char* from, const char* to)
+{
     const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, from, to);
     const std::optional<std::pair<int, int>> shownWords = WordsPart(page, from, to);
-    ASSERT_TRUE(storedWords && shownWords);
+    if (!storedWords || !shownWords) {
+        return std::nullopt;
+    }
     QTextCursor storedPart(&stored);
     storedPart.setPosition(storedWords->first);
     storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
     QTextCursor shownPart(&page);
     shownPart.setPosition(shownWords->first);
     shownPart.setPosition(shownWords->second, QTextCursor::KeepAnchor);
+    return Parts{shownPart, storedPart, *shownWords};
+}
+
+// The part of `page` from inside the word `from` to inside the word `to`
+// leaves as the same part of `stored`, the stored body read whole
+// (WordsPart, ExpectPartLeavesAsStored).
+inline void ExpectWordsPartLeavesAsStored(QTextDocument& page, QTextDocument& stored, const char* from, const char* to)
+{
+    SCOPED_TRACE(std::string("part from ") + from + " to " + to);
+    const std::optional<Parts> parts = WordsParts(page, stored, from, to);
+    ASSERT_TRUE(parts);
+    ExpectPartLeavesAsStored(parts->shown, parts->stored);
+}
+
+// The part of `shown`'s page from inside the word `from` to inside the word
+// `to` leaves by every road of a selection as the same part of `stored`,
+// the stored body read whole: by each of `ways`, taken in one pass and as
+// the toolkit's copy (ExpectPartLeavesAsStored), and in the document a print
+// of it writes.
+inline void ExpectWordsPartLeavesByEveryRoad(ShownBody& shown,
+                                             QTextDocument& stored,
+                                             const char* from,
+                                             const char* to,
+                                             const QTemporaryDir& folder,
+                                             std::initializer_list<Way> ways)
+{
+    using leavingcompare::FirstDifference;
+    using leavingcompare::SignatureOfHtml;
+    using leavingcompare::TextDifference;
+    SCOPED_TRACE(std::string("part from ") + from + " to " + to);
+    const std::optional<Parts> parts = WordsParts(*shown.widget().document(), stored, from, to);
+    ASSERT_TRUE(parts);
+    const QTextCursor& shownPart = parts->shown;
+    const QTextCursor& storedPart = parts->stored;
+    const QTextDocumentFragment storedFragment(storedPart);
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(storedFragment));
+    for (const Way way : ways) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
+        const Left left = shown.leaving(way, folder, parts->shownWords);
+        EXPECT_TRUE(left.text == storedFragment.toPlainText())
+            << TextDifference(storedFragment.toPlainText(), left.text);
+        const QStringList formats = SignatureOfHtml(left.html);
+        EXPECT_TRUE(formats == storedFormats) << FirstDifference(storedFormats, formats);
+    }
     ExpectPartLeavesAsStored(shownPart, storedPart);
+    TextDocument storedPrinted(nullptr, TextDocument::Use::ParsedOnly);
+    QTextCursor(&storedPrinted).insertFragment(storedFragment);
+    const QStringList expectedPrinted = leavingcompare::Signature(storedPrinted);
+    const std::unique_ptr<QTextDocument> printed = LeavingText(shownPart).document("pdf");
+    const QStringList printedFormats = leavingcompare::Signature(*printed);
+    EXPECT_TRUE(printedFormats == expectedPrinted) << "print: " << FirstDifference(expectedPrinted, printedFormats);
 }
 
 }  // namespace shownbody
