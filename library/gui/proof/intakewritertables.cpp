@@ -304,7 +304,9 @@ bool BoundedWriter::goOnInNextTable()
     // words after the mark, which says that its list goes on too; a list
     // around it, opened again around the list inside, says so at its next
     // item. Where a table or a cell that holds its row stands open in the
-    // cell, or words stand outside the cells, the table ends instead.
+    // cell, or words stand outside the cells, the table ends instead: a
+    // table inside goes with the words of its cell as they join the cell
+    // before, and would join no table there.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
