@@ -316,6 +316,20 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
             EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
         }
     }
+    // The documents that a print or an export to PDF, and an export to
+    // OpenDocument text, write of the whole page.
+    QTextCursor all(shown.widget().document());
+    all.select(QTextCursor::Document);
+    for (const char* format : {"pdf", "ODF"}) {
+        SCOPED_TRACE(format);
+        const std::unique_ptr<QTextDocument> written = LeavingText(all).document(format);
+        const QStringList writtenWords = WordsOf(written->toPlainText());
+        EXPECT_TRUE(writtenWords == words) << FirstDifference(words, writtenWords);
+        if (row.cut == RowCut::GoesOn) {
+            const QStringList tables = TablesOf(*written);
+            EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CutRows, LeavingCutRowTest, ::testing::ValuesIn(CutRowShapes()), CutRowName);
