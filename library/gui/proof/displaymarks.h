@@ -57,12 +57,12 @@ struct ListGoingOn;
 //     cell goes on in the first row of the next                the last row of
 //     table, the columns before it one empty                   the table
 //     cell, after the mark; the words before                   before, its
-//     the cut end with a join; a list open in                  other rows as
-//     the cell opens again there around its                    above; the join
-//     item, the mark saying that it goes on                    as above; the
-//     (as the item's mark of a list going on)                  list joins the
-//                                                              list before as
-//                                                              an item's mark
+//     the cut end with a join; the lists open                  other rows as
+//     in the cell open again there around their                above; the join
+//     items, the mark saying that the innermost                as above; each
+//     goes on (as the item's mark of a list                    list joins the
+//     going on), a list around it saying so at                 list before as
+//     its next item                                            an item's mark
 //                                                              has it
 //   the empty line that the toolkit reads where    line       removing it and
 //     preformatted words end the text with a                   beginning an

@@ -398,7 +398,7 @@ private:
     // the first row of a table after it; whether it could.
     bool goOnInNextTable();
     // Whether what is open in that cell from `from` on goes on in the next
-    // table's cell: inline markup, blocks and one list, in its item.
+    // table's cell: inline markup, blocks and lists, each in its item.
     bool goesOnInCell(std::size_t from) const;
     // Notes the seams of the lists open in that cell from `from` on, which
     // the cut closes and opens again.

@@ -299,11 +299,14 @@ bool BoundedWriter::goOnInNextTable()
     // A row too long to be laid out whole goes on in a table of its own:
     // the words before the cut end their block with a join, and the cell
     // goes on in the same column of the next table's first row, the columns
-    // before it one empty cell, its words after a mark. A list open in the
-    // cell goes on there as a list cut at a step does, its item's words
-    // after the mark, which says that the list goes on too. Where a table,
-    // lists inside lists or a cell that holds its row stand open in the
-    // cell, or words stand outside the cells, the table ends instead.
+    // before it one empty cell, its words after a mark. The lists open in
+    // the cell go on there as lists cut at a step do: the innermost item's
+    // words after the mark, which says that its list goes on too; a list
+    // around it, opened again around the list inside, says so at its next
+    // item. Where a table or a cell that holds its row stands open in the
+    // cell, or words stand outside the cells, the table ends instead: a
+    // table inside goes with the words of its cell as they join the cell
+    // before, and would join no table there.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
@@ -365,21 +368,19 @@ void BoundedWriter::noteListSeamsInCell(std::size_t from)
 
 bool BoundedWriter::goesOnInCell(std::size_t from) const
 {
-    // Inline markup and blocks, and one list whose item the words stand in.
-    int lists = 0;
+    // Inline markup and blocks, and lists, each open in the item the words
+    // or the list inside stand in.
     for (std::size_t index = from; index < m_open.size(); ++index) {
         const Open& each = m_open[index];
         const bool listWithItem = each.role == ElementKind::List && index + 1 < m_open.size()
                                   && m_open[index + 1].role == ElementKind::ListItem && m_open[index + 1].written;
         const bool itemOfList =
             each.role == ElementKind::ListItem && index > from && m_open[index - 1].role == ElementKind::List;
-        if (listWithItem) {
-            ++lists;
-        } else if (!itemOfList && each.role != ElementKind::Inline && each.role != ElementKind::Block) {
+        if (!listWithItem && !itemOfList && each.role != ElementKind::Inline && each.role != ElementKind::Block) {
             return false;
         }
     }
-    return lists <= 1;
+    return true;
 }
 
 bool BoundedWriter::tableOverflows(int characters)

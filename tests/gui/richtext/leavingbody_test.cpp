@@ -43,12 +43,15 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextListFormat>
 #include <QTextTable>
+#include <QTextTableCell>
 
 #include <gtest/gtest.h>
 
@@ -193,48 +196,144 @@ QStringList WordsOf(const QString& text)
     return text.split(space, Qt::SkipEmptyParts);
 }
 
-// The rows too long that still end their table where the display cuts it:
-// what leaves holds every word of the stored body in order, the rest of
-// the row and the rows after it as blocks after the table.
-std::vector<Shape> EndedTableShapes()
+// Where the display lays out a row too long to be laid out whole.
+enum class RowCut
+{
+    // The row goes on in a table after the cut, which leaves as one with the
+    // table before it.
+    GoesOn,
+    // The table ends at the cut: the rest of the row and the rows after it
+    // leave after the table, every word in order.
+    EndsTable,
+};
+
+struct CutRowShape
+{
+    Shape shape;
+    RowCut cut;
+};
+
+// The rows too long, by what stands open in the cut cell.
+std::vector<CutRowShape> CutRowShapes()
 {
     using leavingcompare::RowTooLongAround;
     return {
-        {"a table in its cell",
-         RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td>"),
-                          QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table>"), false)},
-        {"a list inside a list in its cell",
-         RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
+        {{"a table in its cell",
+          RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td>"),
+                           QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table>"), false)},
+         RowCut::EndsTable},
+        {{"a list inside a list in its cell",
+          RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
+         RowCut::GoesOn},
+        {{"three lists inside each other in its cell",
+          RowTooLongAround(QStringLiteral("<ol start=\"4\"><li>top<ul><li>middle<ol type=\"i\">"),
+                           QStringLiteral("</ol>after</li></ul></li><li>next</li></ol>"), true)},
+         RowCut::GoesOn},
+        {{"bullets inside bullets ending the outer list in its cell",
+          RowTooLongAround(QStringLiteral("<ul><li>outer<ul>"), QStringLiteral("</ul></li></ul>"), true)},
+         RowCut::GoesOn},
     };
 }
 
-class LeavingEndedTableTest : public ::testing::TestWithParam<Shape>
-{};
-
-TEST_P(LeavingEndedTableTest, WhatLeavesHoldsEveryWordInOrder)
+std::string CutRowName(const ::testing::TestParamInfo<CutRowShape>& info)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString html = GetParam().html();
-    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
-    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-    const QStringList words = WordsOf(stored.toPlainText());
-    ShownBody shown(Window::Reader, html);
-    // The display ends the table: the words after the cut stand after it.
-    QTextCursor cut = shown.widget().document()->find(QStringLiteral("end"), 0, QTextDocument::FindWholeWords);
-    ASSERT_FALSE(cut.isNull());
-    ASSERT_TRUE(cut.currentTable() == nullptr) << "the display cut the table in the row";
-    for (const auto& way : LeavingWays) {
-        if (way.way == Way::ExportHtml) {
+    return ShapeName(::testing::TestParamInfo<Shape>(info.param.shape, info.index));
+}
+
+// The tables of `document` in the page's order (those inside a cell after
+// its table's row): each one's rows and columns, then each cell where it
+// begins, with its spans, how many words it holds and the first and the
+// last of them.
+void AddTablesOf(QTextFrame* frame, QStringList& tables)
+{
+    static const QRegularExpression apart(QStringLiteral("[\\s\\x{2028}\\x{2029}\\x{fdd0}\\x{fdd1}]+"));
+    for (QTextFrame* child : frame->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(child);
+        if (!table) {
+            AddTablesOf(child, tables);
             continue;
         }
-        SCOPED_TRACE(way.name);
-        const QStringList left = WordsOf(shown.leaving(way.way, folder).text);
-        EXPECT_TRUE(left == words) << FirstDifference(words, left);
+        tables.append(QStringLiteral("table of %1 rows, %2 columns").arg(table->rows()).arg(table->columns()));
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column) {
+                    continue;
+                }
+                QTextCursor content = cell.firstCursorPosition();
+                content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                const QStringList words = content.selectedText().split(apart, Qt::SkipEmptyParts);
+                tables.append(QStringLiteral("cell %1,%2 of %3 by %4: %5 words, %6 to %7")
+                                  .arg(row)
+                                  .arg(column)
+                                  .arg(cell.rowSpan())
+                                  .arg(cell.columnSpan())
+                                  .arg(words.size())
+                                  .arg(words.value(0), words.value(words.size() - 1)));
+            }
+        }
+        AddTablesOf(child, tables);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndedTables, LeavingEndedTableTest, ::testing::ValuesIn(EndedTableShapes()), ShapeName);
+QStringList TablesOf(const QTextDocument& document)
+{
+    QStringList tables;
+    AddTablesOf(document.rootFrame(), tables);
+    return tables;
+}
+
+class LeavingCutRowTest : public ::testing::TestWithParam<CutRowShape>
+{};
+
+TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CutRowShape& row = GetParam();
+    const QString html = row.shape.html();
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+    const QStringList words = WordsOf(stored.toPlainText());
+    const QStringList storedTables = TablesOf(stored);
+    ShownBody shown(Window::Reader, html);
+    // The display lays the row out in parts: the words after the cut stand
+    // in a table after the one the row begins in, or after that table.
+    const QTextDocument* page = shown.widget().document();
+    const QTextTable* rowStart = page->find(QStringLiteral("d"), 0, QTextDocument::FindWholeWords).currentTable();
+    const QTextCursor cut = page->find(QStringLiteral("end"), 0, QTextDocument::FindWholeWords);
+    ASSERT_TRUE(rowStart != nullptr && !cut.isNull());
+    ASSERT_TRUE(cut.currentTable() != rowStart) << "the display cut no table in the row";
+    ASSERT_EQ(cut.currentTable() != nullptr, row.cut == RowCut::GoesOn) << "where the words after the cut stand";
+    for (const auto& way : LeavingWays) {
+        SCOPED_TRACE(way.name);
+        const Left left = shown.leaving(way.way, folder);
+        TextDocument read(nullptr, TextDocument::Use::ParsedOnly);
+        read.setHtml(left.html);
+        const QStringList leftWords = WordsOf(way.way == Way::ExportHtml ? read.toPlainText() : left.text);
+        EXPECT_TRUE(leftWords == words) << FirstDifference(words, leftWords);
+        if (row.cut == RowCut::GoesOn && way.way != Way::ExportText) {
+            const QStringList tables = TablesOf(read);
+            EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
+        }
+    }
+    // The documents that a print or an export to PDF, and an export to
+    // OpenDocument text, write of the whole page.
+    QTextCursor all(shown.widget().document());
+    all.select(QTextCursor::Document);
+    for (const char* format : {"pdf", "ODF"}) {
+        SCOPED_TRACE(format);
+        const std::unique_ptr<QTextDocument> written = LeavingText(all).document(format);
+        const QStringList writtenWords = WordsOf(written->toPlainText());
+        EXPECT_TRUE(writtenWords == words) << FirstDifference(words, writtenWords);
+        if (row.cut == RowCut::GoesOn) {
+            const QStringList tables = TablesOf(*written);
+            EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CutRows, LeavingCutRowTest, ::testing::ValuesIn(CutRowShapes()), CutRowName);
 
 // A page shown as its plain text leaves as the fragment the toolkit makes of
 // the text; its plain text is written without making the fragment.

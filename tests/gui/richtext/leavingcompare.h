@@ -203,6 +203,8 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
          RowTooLongAround(QStringLiteral("<ul>"), QStringLiteral("</ul>"), true)},
         {"a table cut in a row too long in a numbered list",
          RowTooLongAround(QStringLiteral("<ol start=\"3\">"), QStringLiteral("</ol>"), true)},
+        {"a table cut in a row too long in a list inside a list",
+         RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
         // The cut in a paragraph of an item after its first, in a list of
         // letters whose next item begins with a paragraph.
         {"a table cut in a row too long in an item's second paragraph",
