@@ -64,8 +64,6 @@ import clangsource  # noqa: E402
 # The waits that may stay, each by file, function and form, with why: they
 # wait for no outcome, or are the helper every other wait goes through.
 ALLOWED = [
-    ("tests/support/turnuntil.h", "testsupport::TurnUntil", "qWaitFor",
-     "the wait itself: it turns the loop a second at a time for as long as it takes"),
     ("tests/support/proofseams.h", "testsupport::HeldProofStep::awaitStep", "timed wait",
      "looks at the worker's step and whether a proof still runs, a millisecond at a time, with no limit"),
     ("tests/support/scriptedresolver.h", "testsupport::ScriptedResolver::resolve", "timed wait",

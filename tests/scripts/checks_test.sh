@@ -512,7 +512,7 @@ test_waits=(
     "pass tests/view/a_test.cpp ${head}${turn}namespace testsupport { inline bool Ended() { return TurnUntil([] { return true; }) && true; } }${nl}TEST(A, B) { ASSERT_TRUE(testsupport::Ended()); }"
     "pass tests/view/a_test.cpp ${head}${turn}namespace other { bool TurnUntil(const std::function<bool()>& done); }${nl}TEST(A, B) { other::TurnUntil([] { return true; }); }"
     "pass tests/view/a_test.cpp ${head}TEST(A, B) { EXPECT_EQ(1, 1); ASSERT_TRUE(true); }"
-    "pass tests/support/turnuntil.h ${head}namespace testsupport { inline bool TurnUntil(const std::function<bool()>& done) { while (!QTest::qWaitFor(done, 1000)) {} return true; } }"
+    "fail tests/support/turnuntil.h ${head}namespace testsupport { inline bool TurnUntil(const std::function<bool()>& done) { while (!QTest::qWaitFor(done, 1000)) {} return true; } }"
     "pass tests/support/wizardpagetestsupport.cpp ${head}namespace wizardtest { void Settle() { QElapsedTimer timer; timer.start(); } }"
     "pass tests/gui/a.cpp // QTest::qWaitFor would give up on a loaded machine, and so would QTRY_VERIFY${nl}void f() {}"
     "pass tests/gui/a.cpp const char* Name() { return \"QVERIFY QTest::qWait(50)\"; }"

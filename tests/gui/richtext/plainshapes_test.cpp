@@ -6,6 +6,7 @@
 
 #include "fuzz/plaintextgenerator.h"
 #include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -439,6 +440,10 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
         const QString expectedShown = testsupport::PlainShownForm(expected);
         const int shownCharacters = static_cast<int>(expectedShown.size());
         const int most = PlainStepsAtMost(shape.text, expectedShown);
+        // Which scripts the installed fonts shape is read once for the process, on a thread of its own, at the
+        // first text of a script that needs the fonts' tables. The steps wait for it without a step of their own
+        // while the loop turns idle, as many times as the wall's time allows: the count is of the steps' turns.
+        ShapedScripts().awaitVerdicts(shape.text);
         for (const PlainRoad& road : roads()) {
             for (const bool costlyInTheIntake : {true, false}) {
                 const std::string what = shape.name + " in " + road.name
