@@ -442,8 +442,15 @@ private:
                            const QString& kept,
                            bool heightsShort);
     // Notes `declarations`, the heights as stored of the block of `tag` just
-    // opened, for the mark on its first words.
-    void noteHeightsLeftOut(const QByteArray& tag, const QString& declarations);
+    // opened, for the mark on its first words; `sheetOnly`, only its style
+    // sheet's rules set them apart from what is shown.
+    void noteHeightsLeftOut(const QByteArray& tag, const QString& declarations, bool sheetOnly);
+    // Writes the mark of m_heightsLeftOut (`alone`: on a character added
+    // for it).
+    void writeHeightsMark(bool alone);
+    // Takes the marks only the sheet's rules set out of the body where
+    // `sheet`, the page's, keeps its heights.
+    void dropSheetOnlyMarks(const QString& sheet);
     // The line heights and margins that the rules of the style sheets read
     // so far give the element opened at `depth` (of m_open), as stored,
     // where those sheets set any height the display may leave out; the last
@@ -645,8 +652,14 @@ private:
         std::size_t depth = 0;
         QByteArray tag;
         QString attributes;
+        bool sheetOnly = false;
     };
     HeightsWaiting m_heightsWaiting;
+    // The m_heightsLeftOut that only the style sheet's rules set, and the
+    // marks written of such, where they stand in m_body: a sheet that keeps
+    // its heights for the display shows them.
+    QString m_sheetOnlyMark;
+    std::vector<std::pair<qsizetype, QString>> m_sheetOnlyMarksAt;
     // The tables and cells open whose mark of heights waits for words.
     int m_frameHeightsWaiting = 0;
     struct SeamNoted

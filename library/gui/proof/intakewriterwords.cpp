@@ -367,7 +367,8 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
             tag,
             fromSheet
                 + (m_open.back().attributes != kept ? QStringLiteral("margin-top:0px; margin-bottom:0px; ") : QString())
-                + stored);
+                + stored,
+            stored == shown);
     }
     stored.prepend(fromSheet);
     if (role == ElementKind::ListItem && m_open.size() >= 2) {
@@ -387,7 +388,7 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
     m_open.back().heights = stored;
 }
 
-void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& declarations)
+void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& declarations, bool sheetOnly)
 {
     // A block that begins a block whose mark waits for words: the toolkit
     // reads the two as one, the top margin the larger of theirs, the rest
@@ -402,7 +403,48 @@ void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& dec
     const QString list = firstItemsList();
     const QString blocks = inWaiting ? m_heightsWaiting.blocks + own : list + own;
     m_heightsLeftOut = inWaiting || !list.isEmpty() ? blocks : declarations;
-    m_heightsWaiting = {m_heightsLeftOut, blocks, depth, tag, m_open.back().attributes};
+    sheetOnly = sheetOnly && (!inWaiting || m_heightsWaiting.sheetOnly);
+    m_heightsWaiting = {m_heightsLeftOut, blocks, depth, tag, m_open.back().attributes, sheetOnly};
+    m_sheetOnlyMark = sheetOnly ? m_heightsLeftOut : QString();
+}
+
+void BoundedWriter::writeHeightsMark(bool alone)
+{
+    const QString mark = displaymarks::HeightsAsStored(m_heightsLeftOut, alone);
+    if (m_heightsLeftOut == m_sheetOnlyMark) {
+        m_sheetOnlyMarksAt.emplace_back(m_body.size(), mark);
+    }
+    m_body += mark;
+    m_heightsLeftOut.clear();
+}
+
+void BoundedWriter::dropSheetOnlyMarks(const QString& sheet)
+{
+    // A sheet shown with its heights shows what those marks tell.
+    richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+    richtextstyle::BoundedStyleSheet(sheet, counting);
+    if (counting.left() >= richtextstyle::HeightBudget) {
+        m_sheetOnlyMarksAt.clear();
+        return;
+    }
+    // From the last: each stands where it was written, unless a table
+    // moved it since, which keeps it.
+    for (auto mark = m_sheetOnlyMarksAt.rbegin(); mark != m_sheetOnlyMarksAt.rend(); ++mark) {
+        const auto& [at, text] = *mark;
+        if (QStringView(m_body).mid(at, text.size()) != text) {
+            continue;
+        }
+        m_body.remove(at, text.size());
+        for (int& cut : m_cuts) {
+            cut -= cut > at ? static_cast<int>(text.size()) : 0;
+        }
+        for (BlockCut& cut : m_blockCuts) {
+            for (qsizetype* offset : {&cut.closing, &cut.at, &cut.reopened}) {
+                *offset -= *offset > at ? text.size() : 0;
+            }
+        }
+    }
+    m_sheetOnlyMarksAt.clear();
 }
 
 void BoundedWriter::noteCellSheetHeights(const QString& kept)
@@ -418,6 +460,7 @@ void BoundedWriter::noteCellSheetHeights(const QString& kept)
     // as stored, after the sheet's.
     const QString& stored = m_open.back().frameHeights;
     m_heightsLeftOut = fromSheet + BlockHeightsDeclared(stored.isEmpty() ? kept : stored);
+    m_sheetOnlyMark = stored.isEmpty() ? m_heightsLeftOut : QString();
 }
 
 QString BoundedWriter::firstItemsList()
@@ -555,8 +598,7 @@ void BoundedWriter::markStoredHeights()
         m_body += displaymarks::Added(QStringView(u"\u200B"));
     }
     if (!m_heightsLeftOut.isEmpty()) {
-        m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
-        m_heightsLeftOut.clear();
+        writeHeightsMark(false);
     }
     if (m_frameHeightsWaiting > 0) {
         markStoredFrameHeights();
@@ -574,8 +616,7 @@ void BoundedWriter::markStoredHeightsOnPicture()
     if (EndsWithRule(m_body)) {
         m_body += displaymarks::Added(QStringView(u"\u200B"));
     }
-    m_body += displaymarks::HeightsAsStored(m_heightsLeftOut, true);
-    m_heightsLeftOut.clear();
+    writeHeightsMark(true);
 }
 
 QString BoundedWriter::itemSeamHeights(const std::vector<Open>& open, std::size_t at, bool ownBlockEnded) const
