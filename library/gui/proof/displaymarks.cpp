@@ -1387,8 +1387,13 @@ QString SizesAsStored(QStringView stored)
     return Named(QStringView(u"\u200B"), SizesMarkName + stored.toString(), AddedName);
 }
 
-QString HeightsAsStored(QStringView declarations)
+QString HeightsAsStored(QStringView declarations, bool alone)
 {
+    // Alone, on a character added for it.
+    if (alone) {
+        const QString name = Prefix + HeightsMarkName + declarations.toString();
+        return QStringLiteral("<a name=\"%1\">\u200B</a>").arg(name.toHtmlEscaped());
+    }
     const QString name = Prefix + OnName + HeightsMarkName + declarations.toString();
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
 }
@@ -1466,12 +1471,16 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
     if (!format.isAnchor()) {
         return heights;
     }
-    const QString heightsName = Prefix + OnName + HeightsMarkName;
+    // On the block's first words, or on a character added for it (before
+    // a picture, which carries no name).
+    const QString heightsNames[] = {Prefix + OnName + HeightsMarkName, Prefix + HeightsMarkName};
     // On the words after the cut, or on a character added for it.
     const QString seamNames[] = {Prefix + OnName + SeamMarkName, Prefix + SeamMarkName};
     for (const QString& name : format.anchorNames()) {
-        if (name.startsWith(heightsName)) {
-            heights.emplace_back(false, name.mid(heightsName.size()));
+        const auto heightsName = std::find_if(std::begin(heightsNames), std::end(heightsNames),
+                                              [&name](const QString& each) { return name.startsWith(each); });
+        if (heightsName != std::end(heightsNames)) {
+            heights.emplace_back(false, name.mid(heightsName->size()));
             continue;
         }
         for (const QString& seamName : seamNames) {
@@ -1817,8 +1826,11 @@ void TakeProperty(QTextBlockFormat& block, const QTextBlockFormat& read, int pro
 
 QTextBlockFormat HeightsRead::given(QTextBlockFormat block, QStringView declarations)
 {
-    const QTextBlockFormat& stored = read(declarations);
-    for (const QStringView declaration : declarations.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const bool nested = declarations.contains(QLatin1Char('{'));
+    const QTextBlockFormat& stored = nested ? readNested(declarations) : read(declarations);
+    for (QStringView declaration : declarations.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // Past the tag of a block that begins another.
+        declaration = declaration.mid(declaration.lastIndexOf(QLatin1Char('{')) + 1);
         const QStringView name = declaration.left(declaration.indexOf(QLatin1Char(':'))).trimmed();
         for (const DeclaredHeight& each : DeclaredHeights) {
             if (name != QLatin1String(each.name)) {
@@ -1842,6 +1854,27 @@ QTextBlockFormat HeightsRead::givenEdge(QTextBlockFormat block, QStringView decl
 
 namespace {
 
+// A block that begins another (BeginsItem): its tag and its declarations.
+const QRegularExpression& BlockBegun()
+{
+    static const QRegularExpression beginning(QStringLiteral("([a-z0-9]+)\\{([^{}]*)\\}"));
+    return beginning;
+}
+
+// The start tags and the end tags of `blocks`, blocks that begin each
+// other (BeginsItem, one after the other, from the outermost).
+std::pair<QString, QString> BlocksBegun(QStringView blocks)
+{
+    QString starts;
+    QString ends;
+    for (QRegularExpressionMatchIterator each = BlockBegun().globalMatch(blocks); each.hasNext();) {
+        const QRegularExpressionMatch block = each.next();
+        starts += QStringLiteral("<%1 style=\"%2\">").arg(block.captured(1), block.captured(2).toHtmlEscaped());
+        ends.prepend(QStringLiteral("</%1>").arg(block.captured(1)));
+    }
+    return {starts, ends};
+}
+
 // The HTML of an item amid its list whose declarations are `declarations`:
 // a block of no margins of its own; where blocks begin it (BeginsItem), the
 // item between two others, those blocks in it, the second block of the
@@ -1851,20 +1884,12 @@ namespace {
 // the top and bottom margins they have amid their list.
 QString ItemAmidList(const QString& declarations)
 {
-    static const QRegularExpression beginning(QStringLiteral("([a-z0-9]+)\\{([^{}]*)\\}"));
-    const qsizetype first = declarations.indexOf(beginning);
+    const qsizetype first = declarations.indexOf(BlockBegun());
     if (first < 0) {
         return QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px; %1\">x</p>")
             .arg(declarations.toHtmlEscaped());
     }
-    QString starts;
-    QString ends;
-    for (QRegularExpressionMatchIterator each = beginning.globalMatch(QStringView(declarations).mid(first));
-         each.hasNext();) {
-        const QRegularExpressionMatch block = each.next();
-        starts += QStringLiteral("<%1 style=\"%2\">").arg(block.captured(1), block.captured(2).toHtmlEscaped());
-        ends.prepend(QStringLiteral("</%1>").arg(block.captured(1)));
-    }
+    auto [starts, ends] = BlocksBegun(QStringView(declarations).mid(first));
     if (declarations.endsWith(QLatin1Char('}') + FollowedInItem())) {
         const qsizetype innermost = ends.indexOf(QLatin1Char('>')) + 1;
         ends.insert(innermost,
@@ -1939,6 +1964,20 @@ const std::pair<QTextTableFormat, QTextTableCellFormat>& HeightsRead::readFrame(
         const QTextTable* read = inside.currentTable();
         known = m_frames.insert(key, read ? std::pair(read->format(), read->cellAt(inside).format().toTableCellFormat())
                                           : std::pair(QTextTableFormat(), QTextTableCellFormat()));
+    }
+    return *known;
+}
+
+const QTextBlockFormat& HeightsRead::readNested(QStringView blocks)
+{
+    // Apart from the declarations of a list's item that blocks begin.
+    const QString key = QLatin1Char('\n') + blocks.toString();
+    auto known = m_read.constFind(key);
+    if (known == m_read.constEnd()) {
+        const auto [starts, ends] = BlocksBegun(blocks);
+        QTextDocument document;
+        document.setHtml(starts + QLatin1Char('x') + ends);
+        known = m_read.insert(key, document.begin().blockFormat());
     }
     return *known;
 }

@@ -233,8 +233,10 @@ QString SizesAsStored(QStringView stored);
 // The HTML written before the first words of a block whose line heights or
 // margins the display leaves out: a name, without a character, that the
 // toolkit gives the words' first character, which holds `declarations`,
-// those the body sets as stored (BlockHeightsDeclared).
-QString HeightsAsStored(QStringView declarations);
+// those the body sets as stored (BlockHeightsDeclared). `alone`, the block
+// begins with a picture, and a zero-width space added before it carries the
+// name.
+QString HeightsAsStored(QStringView declarations, bool alone = false);
 // The HTML written before the first words of a cell of a table whose
 // heights, paddings, spacings or borders the display leaves out (`table`), or of a
 // cell whose own it leaves out: a name, as above, which holds `attributes`,
@@ -304,7 +306,9 @@ bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
 class HeightsRead
 {
 public:
-    // `block` given the heights that `declarations` name, as read.
+    // `block` given the heights that `declarations` name, as read; of
+    // blocks that begin each other where they are such blocks' (BeginsItem,
+    // one after the other), the heights the toolkit gives the first of them.
     QTextBlockFormat given(QTextBlockFormat block, QStringView declarations);
     // `block` given the top margin (`top`) or the bottom margin that an item
     // of `declarations` has amid its list (none where they set none), the
@@ -318,6 +322,9 @@ public:
 
 private:
     const QTextBlockFormat& read(QStringView declarations);
+    // The first block of blocks that begin each other (BeginsItem, one after
+    // the other, from the outermost), as read.
+    const QTextBlockFormat& readNested(QStringView blocks);
     const std::pair<QTextTableFormat, QTextTableCellFormat>& readFrame(bool table, QStringView stored);
 
     QHash<QString, QTextBlockFormat> m_read;

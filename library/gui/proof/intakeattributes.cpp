@@ -161,12 +161,6 @@ QString KeptAttributes(const QByteArray& element,
     return written;
 }
 
-namespace {
-
-// The value of the written attribute `name` of `attributes`; none when it is
-// not written. The attributes are read as the writer writes them: a space,
-// a name of small letters and '-', '="', the value, '"'. A stretch that
-// does not read so is passed over from its space on.
 std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String name)
 {
     const auto inName = [](QChar c) {
@@ -197,6 +191,8 @@ std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The font size of a style's `value` of font-size, or of a word of a font
 // shorthand, as the toolkit keeps it.

@@ -5,9 +5,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QLatin1String>
 #include <QString>
 
 #include <libxml/xmlstring.h>
+
+#include <optional>
 
 // The attributes the intake writes of an element: those kept of what the
 // text wrote, and the changes the writer makes to them afterwards.
@@ -21,6 +24,12 @@ QString KeptAttributes(const QByteArray& element,
                        richtextstyle::HeightAllowance& heights,
                        bool fontSizes,
                        richtextcosts::FormatValues* values);
+
+// The value of the written attribute `name` of `attributes`; none when it is
+// not written. The attributes are read as the writer writes them: a space,
+// a name of small letters and '-', '="', the value, '"'. A stretch that
+// does not read so is passed over from its space on.
+std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String name);
 
 // The font sizes that the toolkit reads of an element's written
 // `attributes`: "pt", "px" and "adj" (a font's point size, its pixel size,

@@ -237,6 +237,7 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
     }
     const QString kept = attributesOf(QByteArrayLiteral("img"), attributes);
     const QString shown = PictureAttributes(kept, attributes, m_heights, m_pictureSizes);
+    markStoredHeightsOnPicture();
     AppendStartTag(m_body, tag, shown, true);
     if (!editing()) {
         // Past the heights a page may set, the display shows the picture

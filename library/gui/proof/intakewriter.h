@@ -430,6 +430,9 @@ private:
     // Writes the marks of the heights left out of the block being written
     // and of the seams of the lists cut before it, once words follow.
     void markStoredHeights();
+    // Writes the mark of the heights left out of the block being written
+    // before a picture, where no words came before it.
+    void markStoredHeightsOnPicture();
     // Notes the heights the element just opened sets as stored, where the
     // display leaves them out, and those of an item for its list's seams.
     // `kept`: its attributes as shown.
@@ -438,6 +441,29 @@ private:
                            const xmlChar** attributes,
                            const QString& kept,
                            bool heightsShort);
+    // Notes `declarations`, the heights as stored of the block of `tag` just
+    // opened, for the mark on its first words; `sheetOnly`, only its style
+    // sheet's rules set them apart from what is shown.
+    void noteHeightsLeftOut(const QByteArray& tag, const QString& declarations, bool sheetOnly);
+    // Writes the mark of m_heightsLeftOut (`alone`: on a character added
+    // for it).
+    void writeHeightsMark(bool alone);
+    // Takes the marks only the sheet's rules set out of the body where
+    // `sheet`, the page's, keeps its heights.
+    void dropSheetOnlyMarks(const QString& sheet);
+    // The line heights and margins that the rules of the style sheets read
+    // so far give the element opened at `depth` (of m_open), as stored,
+    // where those sheets set any height the display may leave out; the last
+    // one wins.
+    QString sheetHeights(std::size_t depth);
+    // Notes the line heights and margins the sheet gives the cell just
+    // opened (`kept`: its attributes as shown), which the toolkit gives its
+    // first block.
+    void noteCellSheetHeights(const QString& kept);
+    // Where the item just opened is the first of its list (as stored), the
+    // list's heights as a block that the item begins (BeginsItem): the
+    // toolkit gives the item the larger of their top margins.
+    QString firstItemsList();
     // The same of a table or a cell, whose mark waits for the first words
     // in it.
     void noteStoredFrameHeights(const QByteArray& tag,
@@ -525,6 +551,10 @@ private:
     QString m_sheetText;
     int m_sheets = 0;
     bool m_inStyle = false;
+    // The rules of m_sheetText that set a block's line heights or margins,
+    // as stored, and how much of the text they were read of.
+    richtextstyle::SheetRules m_sheetHeights;
+    qsizetype m_sheetHeightsRead = 0;
     int m_dropped = 0;
     std::vector<Open> m_open;
     std::vector<Reading> m_reading;
@@ -612,6 +642,24 @@ private:
     // their item before it, which list, whether an item of it follows the
     // cut), for their marks.
     QString m_heightsLeftOut;
+    // The block whose heights m_heightsLeftOut holds while it is `mark`:
+    // where it stood, and its heights as the first of blocks inside each
+    // other (displaymarks::BeginsItem).
+    struct HeightsWaiting
+    {
+        QString mark;
+        QString blocks;
+        std::size_t depth = 0;
+        QByteArray tag;
+        QString attributes;
+        bool sheetOnly = false;
+    };
+    HeightsWaiting m_heightsWaiting;
+    // The m_heightsLeftOut that only the style sheet's rules set, and the
+    // marks written of such, where they stand in m_body: a sheet that keeps
+    // its heights for the display shows them.
+    QString m_sheetOnlyMark;
+    std::vector<std::pair<qsizetype, QString>> m_sheetOnlyMarksAt;
     // The tables and cells open whose mark of heights waits for words.
     int m_frameHeightsWaiting = 0;
     struct SeamNoted

@@ -336,6 +336,7 @@ BoundedPage BoundedWriter::page()
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
     const QString sheet = styleSheet();
+    dropSheetOnlyMarks(sheet);
     if (!sheet.isEmpty()) {
         page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
     }

@@ -70,6 +70,7 @@ void BoundedWriter::startCellElement(const QByteArray& tag, const xmlChar** attr
         return;
     }
     noteStoredFrameHeights(tag, ElementKind::Cell, attributes, kept, heightsShort);
+    noteCellSheetHeights(kept);
     m_open.back().linePixels = LinePixels(attributes);
     // A cell that holds its row stays open for the cells past the last
     // column.

@@ -358,13 +358,19 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
     if (heightsShort) {
         richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
         stored = BlockHeightsDeclared(KeptAttributes(tag, attributes, counting, true, nullptr));
-        // The margins of a block that ends what is open stay out, as shown.
-        if (stored != shown) {
-            m_heightsLeftOut = m_open.back().attributes != kept
-                                   ? QStringLiteral("margin-top:0px; margin-bottom:0px; ") + stored
-                                   : stored;
-        }
     }
+    // The sheet's come before the block's own, which win over them.
+    const QString fromSheet = sheetHeights(m_open.size());
+    if (stored != shown || !fromSheet.isEmpty()) {
+        // The margins of a block that ends what is open stay out, as shown.
+        noteHeightsLeftOut(
+            tag,
+            fromSheet
+                + (m_open.back().attributes != kept ? QStringLiteral("margin-top:0px; margin-bottom:0px; ") : QString())
+                + stored,
+            stored == shown);
+    }
+    stored.prepend(fromSheet);
     if (role == ElementKind::ListItem && m_open.size() >= 2) {
         Open& list = m_open[m_open.size() - 2];
         list.itemHeightsBefore = list.itemHeights;
@@ -380,6 +386,123 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         ++list->ownBlocks;
     }
     m_open.back().heights = stored;
+}
+
+void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& declarations, bool sheetOnly)
+{
+    // A block that begins a block whose mark waits for words: the toolkit
+    // reads the two as one, the top margin the larger of theirs, the rest
+    // as the inner one's own (displaymarks::BeginsItem, one after the other).
+    const std::size_t depth = m_open.size();
+    const bool inWaiting = !m_heightsLeftOut.isEmpty() && m_heightsLeftOut == m_heightsWaiting.mark && depth >= 2
+                           && m_heightsWaiting.depth == depth - 1 && m_open[depth - 2].role == ElementKind::Block
+                           && m_heightsWaiting.tag == m_open[depth - 2].tag
+                           && m_heightsWaiting.attributes == m_open[depth - 2].attributes;
+    const QString own = displaymarks::BeginsItem(QString::fromLatin1(tag), declarations);
+    // The first item of a list, as the first block of the list's.
+    const QString list = firstItemsList();
+    const QString blocks = inWaiting ? m_heightsWaiting.blocks + own : list + own;
+    m_heightsLeftOut = inWaiting || !list.isEmpty() ? blocks : declarations;
+    sheetOnly = sheetOnly && (!inWaiting || m_heightsWaiting.sheetOnly);
+    m_heightsWaiting = {m_heightsLeftOut, blocks, depth, tag, m_open.back().attributes, sheetOnly};
+    m_sheetOnlyMark = sheetOnly ? m_heightsLeftOut : QString();
+}
+
+void BoundedWriter::writeHeightsMark(bool alone)
+{
+    const QString mark = displaymarks::HeightsAsStored(m_heightsLeftOut, alone);
+    if (m_heightsLeftOut == m_sheetOnlyMark) {
+        m_sheetOnlyMarksAt.emplace_back(m_body.size(), mark);
+    }
+    m_body += mark;
+    m_heightsLeftOut.clear();
+}
+
+void BoundedWriter::dropSheetOnlyMarks(const QString& sheet)
+{
+    // A sheet shown with its heights shows what those marks tell.
+    richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+    richtextstyle::BoundedStyleSheet(sheet, counting);
+    if (counting.left() >= richtextstyle::HeightBudget) {
+        m_sheetOnlyMarksAt.clear();
+        return;
+    }
+    // From the last: each stands where it was written, unless a table
+    // moved it since, which keeps it.
+    for (auto mark = m_sheetOnlyMarksAt.rbegin(); mark != m_sheetOnlyMarksAt.rend(); ++mark) {
+        const auto& [at, text] = *mark;
+        if (QStringView(m_body).mid(at, text.size()) != text) {
+            continue;
+        }
+        m_body.remove(at, text.size());
+        for (int& cut : m_cuts) {
+            cut -= cut > at ? static_cast<int>(text.size()) : 0;
+        }
+        for (BlockCut& cut : m_blockCuts) {
+            for (qsizetype* offset : {&cut.closing, &cut.at, &cut.reopened}) {
+                *offset -= *offset > at ? text.size() : 0;
+            }
+        }
+    }
+    m_sheetOnlyMarksAt.clear();
+}
+
+void BoundedWriter::noteCellSheetHeights(const QString& kept)
+{
+    if (editing()) {
+        return;
+    }
+    const QString fromSheet = sheetHeights(m_open.size());
+    if (fromSheet.isEmpty()) {
+        return;
+    }
+    // A cell's margins and line height are its first block's; its own,
+    // as stored, after the sheet's.
+    const QString& stored = m_open.back().frameHeights;
+    m_heightsLeftOut = fromSheet + BlockHeightsDeclared(stored.isEmpty() ? kept : stored);
+    m_sheetOnlyMark = stored.isEmpty() ? m_heightsLeftOut : QString();
+}
+
+QString BoundedWriter::firstItemsList()
+{
+    const std::size_t depth = m_open.size();
+    if (depth < 2 || m_open.back().role != ElementKind::ListItem) {
+        return QString();
+    }
+    const Open& list = m_open[depth - 2];
+    if (list.role != ElementKind::List || list.items != 1 || list.continues) {
+        return QString();
+    }
+    return displaymarks::BeginsItem(QString::fromLatin1(list.tag),
+                                    sheetHeights(depth - 1) + BlockHeightsDeclared(list.attributes));
+}
+
+QString BoundedWriter::sheetHeights(std::size_t depth)
+{
+    if (m_sheetText.isEmpty()) {
+        return QString();
+    }
+    if (m_sheetText.size() != m_sheetHeightsRead) {
+        m_sheetHeightsRead = m_sheetText.size();
+        // Of a sheet that sets no height, the display leaves none out.
+        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+        const QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, counting);
+        const auto blockHeight = [](QStringView declaration) {
+            return !BlockHeightsDeclared(QStringLiteral(" style=\"%1\"").arg(declaration)).isEmpty();
+        };
+        m_sheetHeights = counting.left() < richtextstyle::HeightBudget ? richtextstyle::SheetRules(sheet, blockHeight)
+                                                                       : richtextstyle::SheetRules();
+    }
+    if (m_sheetHeights.isEmpty()) {
+        return QString();
+    }
+    std::vector<richtextstyle::SheetRules::Element> path;
+    path.reserve(depth);
+    for (auto open = m_open.begin(); open != m_open.begin() + static_cast<std::ptrdiff_t>(depth); ++open) {
+        path.push_back({QString::fromLatin1(open->tag),
+                        WrittenAttribute(open->attributes, QLatin1String("class")).value_or(QString())});
+    }
+    return m_sheetHeights.declarationsFor(path);
 }
 
 void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
@@ -475,13 +598,25 @@ void BoundedWriter::markStoredHeights()
         m_body += displaymarks::Added(QStringView(u"\u200B"));
     }
     if (!m_heightsLeftOut.isEmpty()) {
-        m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
-        m_heightsLeftOut.clear();
+        writeHeightsMark(false);
     }
     if (m_frameHeightsWaiting > 0) {
         markStoredFrameHeights();
     }
     markSeams(false);
+}
+
+void BoundedWriter::markStoredHeightsOnPicture()
+{
+    // A block a picture begins: the toolkit gives a name no picture, and a
+    // zero-width space added before it carries the name.
+    if (m_heightsLeftOut.isEmpty()) {
+        return;
+    }
+    if (EndsWithRule(m_body)) {
+        m_body += displaymarks::Added(QStringView(u"\u200B"));
+    }
+    writeHeightsMark(true);
 }
 
 QString BoundedWriter::itemSeamHeights(const std::vector<Open>& open, std::size_t at, bool ownBlockEnded) const

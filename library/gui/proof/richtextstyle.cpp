@@ -498,6 +498,162 @@ QString BoundedStyleSheet(const QString& sheet,
     return bounded;
 }
 
+SheetRules::SheetRules(const QString& sheet, const std::function<bool(QStringView declaration)>& keeps)
+{
+    // A rule a line: "selectors { declarations }", each declaration ended
+    // by ';' outside quotes.
+    for (const QStringView line : QStringView(sheet).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype open = line.indexOf(QLatin1String(" { "));
+        if (open < 0 || !line.endsWith(QLatin1String(" }"))) {
+            continue;
+        }
+        Rule rule;
+        for (const QStringView declaration : SplitOutside(line.mid(open + 3).chopped(2), QLatin1Char(';'))) {
+            if (!declaration.trimmed().isEmpty() && keeps(declaration.trimmed())) {
+                rule.declarations += declaration.trimmed().toString() + QLatin1String("; ");
+            }
+        }
+        for (const QStringView selector : line.left(open).split(QLatin1Char(','))) {
+            if (std::optional<Selector> read = Read(selector.trimmed())) {
+                rule.selectors.push_back(std::move(*read));
+            }
+        }
+        // The toolkit orders rules of one specificity by their place in
+        // the sheet, rules it keeps or not.
+        m_rules.push_back(std::move(rule));
+    }
+    const bool none = std::all_of(m_rules.begin(), m_rules.end(), [](const Rule& rule) {
+        return rule.declarations.isEmpty() || rule.selectors.empty();
+    });
+    if (none) {
+        m_rules.clear();
+    }
+}
+
+std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
+{
+    const auto inName = [](QChar c) {
+        return IsAsciiLetter(c) || IsAsciiDigit(c) || c == QLatin1Char('_') || c == QLatin1Char('-');
+    };
+    Selector read;
+    bool parent = false;
+    qsizetype at = 0;
+    while (at < selector.size()) {
+        if (selector.at(at) == QLatin1Char(' ')) {
+            ++at;
+            continue;
+        }
+        if (selector.at(at) == QLatin1Char('>')) {
+            if (read.compounds.empty() || parent) {
+                return std::nullopt;
+            }
+            parent = true;
+            ++at;
+            continue;
+        }
+        if (!read.compounds.empty()) {
+            read.parent.push_back(parent);
+        }
+        parent = false;
+        Compound compound;
+        bool any = false;
+        if (selector.at(at) == QLatin1Char('*')) {
+            any = true;
+            ++at;
+        } else {
+            const qsizetype start = at;
+            while (at < selector.size() && inName(selector.at(at))) {
+                ++at;
+            }
+            compound.name = selector.mid(start, at - start).toString().toLower();
+            any = at > start;
+        }
+        while (at < selector.size() && selector.at(at) == QLatin1Char('.')) {
+            const qsizetype start = ++at;
+            while (at < selector.size() && inName(selector.at(at))) {
+                ++at;
+            }
+            if (at == start || IsAsciiDigit(selector.at(start))) {
+                return std::nullopt;
+            }
+            compound.classes.push_back(selector.mid(start, at - start).toString());
+            any = true;
+        }
+        // An id, a pseudo-class, a sibling combinator, or no selector.
+        if (!any
+            || (at < selector.size() && selector.at(at) != QLatin1Char(' ') && selector.at(at) != QLatin1Char('>'))) {
+            return std::nullopt;
+        }
+        read.specificity += (compound.name.isEmpty() ? 0 : 1) + 0x10 * static_cast<int>(compound.classes.size());
+        read.compounds.push_back(std::move(compound));
+    }
+    if (read.compounds.empty() || parent) {
+        return std::nullopt;
+    }
+    return read;
+}
+
+bool SheetRules::Matches(const Compound& compound, const Element& element)
+{
+    if (!compound.name.isEmpty() && compound.name.compare(element.tag, Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    // The toolkit parts a class attribute at each space.
+    const auto classes = QStringView(element.classes).split(QLatin1Char(' '));
+    return std::all_of(compound.classes.begin(), compound.classes.end(), [&classes](const QString& wanted) {
+        return std::find(classes.begin(), classes.end(), QStringView(wanted)) != classes.end();
+    });
+}
+
+bool SheetRules::Matches(const Selector& selector, const std::vector<Element>& path)
+{
+    // From the element out, as the toolkit matches: an ancestor is the
+    // nearest that matches, never one further out.
+    auto compound = selector.compounds.size();
+    auto element = path.size();
+    if (element == 0 || !Matches(selector.compounds[--compound], path[--element])) {
+        return false;
+    }
+    while (compound > 0) {
+        const bool parent = selector.parent[--compound];
+        do {
+            if (element == 0) {
+                return false;
+            }
+            --element;
+        } while (!parent && !Matches(selector.compounds[compound], path[element]));
+        if (parent && !Matches(selector.compounds[compound], path[element])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString SheetRules::declarationsFor(const std::vector<Element>& path) const
+{
+    // Weighed as the toolkit weighs them: the specificity first, then the
+    // place in the sheet.
+    std::vector<std::pair<int, const QString*>> matched;
+    for (std::size_t order = 0; order < m_rules.size(); ++order) {
+        const Rule& rule = m_rules[order];
+        if (rule.declarations.isEmpty()) {
+            continue;
+        }
+        for (const Selector& selector : rule.selectors) {
+            if (Matches(selector, path)) {
+                matched.emplace_back(selector.specificity * 0x100 + static_cast<int>(order), &rule.declarations);
+            }
+        }
+    }
+    std::stable_sort(matched.begin(), matched.end(),
+                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    QString declarations;
+    for (const auto& each : matched) {
+        declarations += *each.second;
+    }
+    return declarations;
+}
+
 QString BoundedLengthAttribute(const QString& value, Measure measure, double* pixels)
 {
     QString number = value.trimmed();

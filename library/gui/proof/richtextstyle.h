@@ -4,6 +4,8 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace richtextcosts {
 class FormatValues;
@@ -102,6 +104,59 @@ QString StyleDirection(const QString& style);
 QString BoundedStyleSheet(const QString& sheet,
                           HeightAllowance& heights,
                           const std::function<bool(const QString& selectors)>& admits = {});
+
+// The rules of a sheet as BoundedStyleSheet writes it, matched against
+// an element as the toolkit's own CSS matches them: by element name and
+// class, through the descendant and child combinators, the rules applied by
+// the specificity of their selectors and then in the sheet's order. A
+// selector the matching here is not sure of (an id, which no written
+// element keeps; a pseudo-class; a sibling combinator) matches nothing.
+class SheetRules
+{
+public:
+    // An element as a selector sees it: its tag and its class attribute.
+    struct Element
+    {
+        QString tag;
+        QString classes;
+    };
+
+    SheetRules() = default;
+    // Of each rule of `sheet`, the declarations that `keeps` keeps.
+    SheetRules(const QString& sheet, const std::function<bool(QStringView declaration)>& keeps);
+
+    bool isEmpty() const { return m_rules.empty(); }
+    // The declarations kept of the rules that match the last element of
+    // `path` (the elements it stands in, from the outermost), each ended by
+    // "; ", in the order the toolkit applies them: the last one wins.
+    QString declarationsFor(const std::vector<Element>& path) const;
+
+private:
+    struct Compound
+    {
+        QString name;
+        std::vector<QString> classes;
+    };
+    struct Selector
+    {
+        // From the outermost; each but the last followed by whether it
+        // must be the next's parent (or else an ancestor).
+        std::vector<Compound> compounds;
+        std::vector<bool> parent;
+        int specificity = 0;
+    };
+    struct Rule
+    {
+        std::vector<Selector> selectors;
+        QString declarations;
+    };
+
+    static std::optional<Selector> Read(QStringView selector);
+    static bool Matches(const Compound& compound, const Element& element);
+    static bool Matches(const Selector& selector, const std::vector<Element>& path);
+
+    std::vector<Rule> m_rules;
+};
 
 // An HTML length attribute (a number of pixels, or a percentage of at most
 // 100) clamped to the bound of `measure`; an empty text when it is no such

@@ -64,7 +64,7 @@ struct Shape
 // set past them: pictures 4,096 px tall (each counted as its height
 // attribute and as a picture's) up to 2,304 px short of it, then what sets
 // more (font sizes, pictures, line heights and margins, a table's and a
-// cell's heights). Their size is their subject, not `bytes`.
+// cell's heights, a style sheet's). Their size is their subject, not `bytes`.
 inline QString UpToThePagesHeight()
 {
     QString tall;
@@ -140,6 +140,26 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
         {QStringLiteral("a table's and a cell's borders past the page's height"),
          tall + TablesBorderedPastThePagesHeight() + QStringLiteral("<p>") + words
              + QStringLiteral("</p><p>after</p>")},
+        // Blocks whose line heights and margins a style sheet sets, which
+        // the display leaves out of the sheet: by element, by class, by both
+        // and by two classes (each less specific than the rule after it),
+        // under a parent and an ancestor, in list items and a table's cells,
+        // a block's own style after them.
+        {QStringLiteral("a style sheet's heights past the page's height"),
+         QStringLiteral("<style>.loose.tall { margin-top:3px } p.tall { margin-bottom:7px } .tall { margin-top:30px; "
+                        "line-height:200% } p { line-height:150%; margin-top:12px; margin-bottom:18px } li { "
+                        "margin-top:6px; line-height:120% } ul li.step { margin-bottom:9px } td { line-height:140%; "
+                        "margin-top:5px } h3 { margin-bottom:11px; margin-top:2px } div > p { margin:14px } "
+                        "blockquote p { line-height:24px }</style>")
+             + tall
+             + QStringLiteral(
+                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                 "<p>one</p><p class=\"tall\">two</p><p class=\"loose tall\" style=\"margin-bottom:4px\">three</p>"
+                 "<div class=\"tall\"><p>inner</p><p>inner two</p></div>"
+                 "<ul><li>first</li><li class=\"step\">item</li><li>last</li></ul>"
+                 "<h3>head</h3><blockquote><p>quoted</p></blockquote>"
+                 "<table><tr><td>cell</td><td><p>f</p><p>g</p></td></tr></table><p>")
+             + words + QStringLiteral("</p><p>after</p>")},
         {QStringLiteral("font sizes past the page's height"),
          tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
              + QStringLiteral("</span></p><p><font size=\"7\">") + words

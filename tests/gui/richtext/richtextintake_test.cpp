@@ -854,9 +854,14 @@ TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)
     EXPECT_GT(afterSized.count(QStringLiteral("<p>w</p>")), 75000);
     const QString sheet =
         BoundedHtml(QStringLiteral("<style>p { margin-top: 50px; font-size: 96px; color: red }</style>") + paragraphs);
-    EXPECT_TRUE(sheet.contains(QStringLiteral("color:red")));
-    EXPECT_FALSE(sheet.contains(QStringLiteral("margin-top")));
+    const QString head = sheet.left(sheet.indexOf(QStringLiteral("<body")));
+    EXPECT_TRUE(head.contains(QStringLiteral("color:red")));
+    EXPECT_FALSE(head.contains(QStringLiteral("margin-top")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("font-size")));
+    // The display's marks hold the margins it left out, as stored.
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<p>")
+                               + displaymarks::HeightsAsStored(QStringLiteral("margin-top:50px; "))
+                               + QStringLiteral("w</p>")));
     // A few paragraphs keep them.
     const QString few = BoundedHtml(QStringLiteral("<style>p { margin-top: 50px }</style><font size=\"7\"><p>w"));
     EXPECT_TRUE(few.contains(QStringLiteral("margin-top")));
