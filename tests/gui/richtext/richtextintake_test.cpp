@@ -858,10 +858,11 @@ TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)
     EXPECT_TRUE(head.contains(QStringLiteral("color:red")));
     EXPECT_FALSE(head.contains(QStringLiteral("margin-top")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("font-size")));
-    // The display's marks hold the margins it left out, as stored.
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<p>")
-                               + displaymarks::HeightsAsStored(QStringLiteral("margin-top:50px; "))
-                               + QStringLiteral("w</p>")));
+    // The display's marks hold the margins it left out, as stored, and
+    // nothing else of the page holds one.
+    const QString mark = displaymarks::HeightsAsStored(QStringLiteral("margin-top:50px; "));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<p>") + mark + QStringLiteral("w</p>")));
+    EXPECT_EQ(sheet.count(QStringLiteral("margin-top")), sheet.count(mark));
     // A few paragraphs keep them.
     const QString few = BoundedHtml(QStringLiteral("<style>p { margin-top: 50px }</style><font size=\"7\"><p>w"));
     EXPECT_TRUE(few.contains(QStringLiteral("margin-top")));
