@@ -271,6 +271,7 @@ const Family Families[] = {
     {"flat_list", "<ol>", "<li>item %1</li>", "</ol><p>Closing words</p>"},
     {"wide_pictures", "", "<img src=\"x%1\" width=\"4096\">w ", "<p>Closing words</p>"},
     {"big_font_paragraphs", "<font size=\"7\">", "<p>w%1</p>", "</font><p>Closing words</p>"},
+    {"sheet_margin_paragraphs", "<style>p { margin-top: 1px }</style>", "<p>w%1</p>", "<p>Closing words</p>"},
     {"style_rule_paragraphs", "<style>p { font-size: 72pt; margin: 40px }</style>", "<p>w%1</p>",
      "<p>Closing words</p>"},
     {"many_attributes", "<b", " a%1", ">bold</b><p>Closing words</p>"},

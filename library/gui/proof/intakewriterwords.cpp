@@ -428,23 +428,51 @@ void BoundedWriter::dropSheetOnlyMarks(const QString& sheet)
         return;
     }
     // From the last: each stands where it was written, unless a table
-    // moved it since, which keeps it.
+    // moved it since, which keeps it (and so does one the body no longer
+    // holds before the marks after it).
+    std::vector<std::pair<qsizetype, qsizetype>> dropped;
+    qsizetype before = m_body.size();
     for (auto mark = m_sheetOnlyMarksAt.rbegin(); mark != m_sheetOnlyMarksAt.rend(); ++mark) {
         const auto& [at, text] = *mark;
-        if (QStringView(m_body).mid(at, text.size()) != text) {
-            continue;
-        }
-        m_body.remove(at, text.size());
-        for (int& cut : m_cuts) {
-            cut -= cut > at ? static_cast<int>(text.size()) : 0;
-        }
-        for (BlockCut& cut : m_blockCuts) {
-            for (qsizetype* offset : {&cut.closing, &cut.at, &cut.reopened}) {
-                *offset -= *offset > at ? text.size() : 0;
-            }
+        if (at + text.size() <= before && QStringView(m_body).mid(at, text.size()) == text) {
+            dropped.emplace_back(at, text.size());
+            before = at;
         }
     }
     m_sheetOnlyMarksAt.clear();
+    if (dropped.empty()) {
+        return;
+    }
+    // The body and its cuts in one pass, not one for each mark: a sheet that
+    // keeps its heights may give a mark to every paragraph of a megabyte.
+    std::reverse(dropped.begin(), dropped.end());
+    QString body;
+    body.reserve(m_body.size());
+    qsizetype from = 0;
+    for (const auto& [at, size] : dropped) {
+        body += QStringView(m_body).mid(from, at - from);
+        from = at + size;
+    }
+    body += QStringView(m_body).mid(from);
+    m_body = std::move(body);
+    // What the marks before an offset took out, as they stood.
+    std::vector<qsizetype> takenBefore{0};
+    for (const auto& [at, size] : dropped) {
+        takenBefore.push_back(takenBefore.back() + size);
+    }
+    const auto movedBack = [&dropped, &takenBefore](qsizetype offset) {
+        const auto after = std::partition_point(dropped.begin(), dropped.end(),
+                                                [offset](const auto& mark) { return mark.first < offset; });
+        return offset - takenBefore[static_cast<std::size_t>(after - dropped.begin())];
+    };
+    for (int& cut : m_cuts) {
+        cut = static_cast<int>(movedBack(cut));
+    }
+    for (BlockCut& cut : m_blockCuts) {
+        for (qsizetype* offset : {&cut.closing, &cut.at, &cut.reopened}) {
+            *offset = movedBack(*offset);
+        }
+    }
 }
 
 void BoundedWriter::noteCellSheetHeights(const QString& kept)
