@@ -46,6 +46,9 @@ value dropped (a statement of its own, the first or third part of a for,
 the statement before the condition of an if, cast to void, the left side of
 a comma, or given to an assignment that keeps nothing, std::ignore's); kept
 in a variable (made with it, assigned it, or a copy) that nothing reads;
+given to a function of the tests (an operator, a lambda) that never reads
+the parameter it takes it by, or whose body the unit does not hold (a
+function of the libraries, gtest's assertions among them, reads it);
 put into a tuple, a pair or braces, or bound by a structured binding, whose
 parts the check does not follow (std::tie(std::ignore, ...) = ...); and a
 wait handed on where it is not called (a lambda given to a std::function
@@ -501,9 +504,12 @@ def strip(node):
     return node
 
 
-def fate(node, ancestors):
+def fate(node, ancestors, tests):
     """Where a value goes: ("dropped", how), ("kept", the variable it is
-    kept in), ("written", None) for a variable assigned, ("parted", how) where it goes into a holder whose parts the
+    kept in), ("written", None) for a variable assigned, ("given", the
+    parameter, the function) for a function of the tests (under `tests`)
+    that takes it, ("unseen", how) for one whose body is not in the unit,
+    ("parted", how) where it goes into a holder whose parts the
     check does not follow, or None where it is read. Conversions, casts,
     operators, a conditional's branches and a holder of one value carry
     the value of what they are given: the whole dropped drops it. A
@@ -547,7 +553,7 @@ def fate(node, ancestors):
             if holds_one(parent):
                 node, index = parent, index - 1
                 continue
-            return None
+            return given_to(parent, node, tests)
         if kind == "INIT_LIST_EXPR":
             if len(list(parent.get_children())) == 1 and parent.type.get_canonical().kind.name not in \
                     ("RECORD", "CONSTANTARRAY", "INCOMPLETEARRAY"):
@@ -573,6 +579,50 @@ def fate(node, ancestors):
     elif kind in HEADED:
         how = dropped_in_header(node, parent)
     return ("dropped", how) if how else None
+
+
+def given_to(call, argument, tests):
+    """Where an argument goes in a function of the tests that takes it, as
+    ("given", its parameter, the function's definition), or None for a
+    function of the libraries (gtest's assertions, Qt's, the standard
+    library's), which reads what it is given. One of the tests whose body
+    the unit does not hold is not seen: refused."""
+    callee = call.referenced
+    location = callee.location
+    if location.file is None or not os.path.abspath(location.file.name).startswith(tests):
+        return None
+    definition = callee.get_definition()
+    if definition is None:
+        template = clangsource.cindex().conf.lib.clang_getSpecializedCursorTemplate(callee)
+        definition = template.get_definition() if template is not None else None
+    if definition is None:
+        return ("unseen", f"given to {callee.spelling}, whose body the check does not see")
+    arguments = list(call.get_arguments())
+    index = next((i for i, given in enumerate(arguments) if given == argument), None)
+    # A member operator takes its object as the call's first argument.
+    if index is not None and callee.kind.name == "CXX_METHOD" and callee.spelling.startswith("operator") and \
+            len(arguments) > len([c for c in definition.get_children() if c.kind.name == "PARM_DECL"]):
+        index -= 1
+    parameters = [child for child in definition.get_children() if child.kind.name == "PARM_DECL"]
+    if index is None or not 0 <= index < len(parameters):
+        return None
+    return ("given", parameters[index], definition)
+
+
+def parameter_read(parameter, definition, tests):
+    """Whether a function reads a parameter it is given a wait's result
+    by: where it is named, its value not dropped (kept, or given on, is
+    read)."""
+    stack = [(child, []) for child in definition.get_children()]
+    while stack:
+        node, ancestors = stack.pop()
+        referenced = node.referenced if node.kind.name == "DECL_REF_EXPR" else None
+        if referenced is not None and referenced == parameter:
+            verdict = fate(node, ancestors, "")
+            if verdict is None or verdict[0] in ("kept", "given"):
+                return True
+        stack += [(child, ancestors + [node]) for child in node.get_children()]
+    return False
 
 
 def judge_call(call, path):
@@ -627,6 +677,7 @@ def findings_in(path, flags):
     found = [(diagnostic.location.line, "", "unread", "libclang cannot read it: " + diagnostic.spelling)
              for diagnostic in unit.diagnostics if diagnostic.severity >= cindex.Diagnostic.Error]
     waits, helper_names = wait_helpers(unit, flags.root)
+    tests = os.path.join(os.path.normpath(os.path.abspath(flags.root)), "tests") + os.sep
     # The variables that keep a wait's result (where, in which function),
     # and what becomes of each variable's value where it is named, told
     # when the whole file is seen: a loop may read it before it is kept.
@@ -646,10 +697,16 @@ def findings_in(path, flags):
     def judge_value(verdict, line, function, what):
         if verdict is None or verdict[0] == "written":
             return
-        if verdict[0] == "kept":
+        if verdict[0] == "given":
+            if not parameter_read(verdict[1], verdict[2], tests):
+                found.append((line, function, "dropped wait", f"{what} is given to {verdict[2].spelling}, which "
+                                                              "never reads the parameter it takes it by"))
+        elif verdict[0] == "kept":
             kept.setdefault(verdict[1].hash, (line, function, verdict[1].spelling))
         elif verdict[0] == "dropped":
             found.append((line, function, "dropped wait", f"{what} is dropped ({verdict[1]})"))
+        elif verdict[0] == "unseen":
+            found.append((line, function, "dropped wait", f"{what} is {verdict[1]}: assert on it first"))
         else:
             found.append((line, function, "dropped wait", f"{what} is {verdict[1]}, whose parts the check does not "
                                                           "follow: assert on it first"))
@@ -690,11 +747,12 @@ def findings_in(path, flags):
                     found.append((location.line, inner, "counted timer",
                                   "a timer that re-arms itself so many times gives up after so many of its turns"))
                 elif is_wait(child):
-                    judge_value(fate(child, ancestors), location.line, inner, f"the result of {called_name(child)}")
+                    judge_value(fate(child, ancestors, tests), location.line, inner,
+                                f"the result of {called_name(child)}")
             elif kind in ("DECL_REF_EXPR", "MEMBER_REF_EXPR") and child.referenced is not None:
                 referenced = child.referenced
                 if referenced.kind.name == "VAR_DECL":
-                    named.setdefault(referenced.hash, []).append((fate(child, ancestors), location.line, inner))
+                    named.setdefault(referenced.hash, []).append((fate(child, ancestors, tests), location.line, inner))
                     closure = type_key(referenced.type)
                     if closure in waits and handed_on(child, ancestors, closure):
                         found.append((location.line, inner, "handed-on wait",
@@ -728,14 +786,15 @@ def findings_in(path, flags):
         seen.add(variable)
         for verdict, _, _ in named.get(variable, []):
             if verdict is None or verdict[0] == "kept" and verdict[1].hash not in seen and \
-                    read(verdict[1].hash, seen):
+                    read(verdict[1].hash, seen) or verdict[0] == "given" and \
+                    parameter_read(verdict[1], verdict[2], tests):
                 return True
         return False
 
     visit(clangsource.file_tops(unit, path), "", None, [])
     for variable, (line, function, name) in kept.items():
         for verdict, where, inner in named.get(variable, []):
-            if verdict is not None and verdict[0] == "parted":
+            if verdict is not None and verdict[0] in ("parted", "unseen"):
                 judge_value(verdict, where, inner, f"{name}, which keeps a wait's result,")
         if not read(variable, set()):
             found.append((line, function, "dropped wait", f"the wait's result is kept in {name}, which nothing reads"))

@@ -522,6 +522,14 @@ test_waits=(
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto wait = [&] { return testsupport::TurnUntil([&] { return done; }); }; const std::function<bool()> held = wait; ASSERT_TRUE(held()); }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; QTimer::singleShot(0, [&] { return testsupport::TurnUntil([&] { return done; }); }); }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; std::invoke(testsupport::TurnUntil, [&] { return done; }); }"
+    # Given to a function of the tests that never reads it, or whose body is
+    # not seen; one that reads it (an operator, a lambda) passes.
+    "fail tests/view/a_test.cpp ${head}${turn}void Use(bool) {}${nl}TEST(A, B) { bool done = true; Use(testsupport::TurnUntil([&] { return done; })); }"
+    "fail tests/view/a_test.cpp ${head}${turn}void Kept(bool in) { (void)in; }${nl}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); Kept(in); }"
+    "fail tests/view/a_test.cpp ${head}${turn}struct Lost { Lost& operator=(bool) { return *this; } };${nl}TEST(A, B) { bool done = true; Lost lost; lost = testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}void Declared(bool in);${nl}TEST(A, B) { bool done = true; Declared(testsupport::TurnUntil([&] { return done; })); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto check = [](bool) {}; check(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}void Check(bool in) { ASSERT_TRUE(in); }${nl}TEST(A, B) { bool done = true; Check(testsupport::TurnUntil([&] { return done; })); const auto check = [](bool in) { EXPECT_TRUE(in); }; check(testsupport::TurnUntil([&] { return done; })); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; bool in = false; while (!in) { in = testsupport::TurnUntil([&] { return done; }); } }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); const bool both = in && done; ASSERT_TRUE(both); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const std::optional<bool> in = testsupport::TurnUntil([&] { return done; }); ASSERT_TRUE(in.value()); }"
