@@ -618,7 +618,7 @@ def parameter_read(parameter, definition, tests):
         node, ancestors = stack.pop()
         referenced = node.referenced if node.kind.name == "DECL_REF_EXPR" else None
         if referenced is not None and referenced == parameter:
-            verdict = fate(node, ancestors, "")
+            verdict = fate(node, ancestors, tests)
             if verdict is None or verdict[0] in ("kept", "given"):
                 return True
         stack += [(child, ancestors + [node]) for child in node.get_children()]

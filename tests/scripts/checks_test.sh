@@ -529,6 +529,7 @@ test_waits=(
     "fail tests/view/a_test.cpp ${head}${turn}struct Lost { Lost& operator=(bool) { return *this; } };${nl}TEST(A, B) { bool done = true; Lost lost; lost = testsupport::TurnUntil([&] { return done; }); }"
     "fail tests/view/a_test.cpp ${head}${turn}void Declared(bool in);${nl}TEST(A, B) { bool done = true; Declared(testsupport::TurnUntil([&] { return done; })); }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto check = [](bool) {}; check(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}void Shown(bool in) { EXPECT_EQ(QString::number(in), QStringLiteral(\"1\")); }${nl}TEST(A, B) { bool done = true; Shown(testsupport::TurnUntil([&] { return done; })); }"
     "pass tests/view/a_test.cpp ${head}${turn}void Check(bool in) { ASSERT_TRUE(in); }${nl}TEST(A, B) { bool done = true; Check(testsupport::TurnUntil([&] { return done; })); const auto check = [](bool in) { EXPECT_TRUE(in); }; check(testsupport::TurnUntil([&] { return done; })); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; bool in = false; while (!in) { in = testsupport::TurnUntil([&] { return done; }); } }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); const bool both = in && done; ASSERT_TRUE(both); }"
