@@ -472,8 +472,8 @@ VALUE_CASTS = VOID_CASTS | {"CXX_CONST_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR"}
 
 
 def owner_and_name(call):
-    """The qualified name of a call's callee, and that of its class (a
-    constructor's class)."""
+    """The qualified name of the class of a call's callee (a constructor's
+    class), and that of the callee."""
     name = clangsource.qualified(call.referenced)
     return (name.rsplit("::", 1)[0] if "::" in name else ""), name
 
