@@ -55,11 +55,17 @@ called, or the class of a member called: deduced, or written only between
 the brackets of the call (holder.put<Kind>(n)). Where one of them is a pack,
 whose types libclang does not tell, the kinds the call takes and gives, and
 those written between the call's brackets (Count<Kind, int>(n)), are those
-the pack was made of. A call whose callee the compiler resolves only when
-the template it stands in is made (a member of an object whose type waits
-for the template's, t.template read<Kind>(), or a name given the template's
-types) is not seen: a kind written between its brackets, or given to it,
-stands only in the file that reads the kind.
+the pack was made of: a type written there is the one the compiler gives it,
+through an alias, an alias template (std::remove_cv_t<Kind>), a template's
+member or decltype (Count<decltype(mark.join)>(n)); one within another
+template's brackets is that template's argument (std::vector<Kind>). A
+function template of the tree named without a call (its address taken) is
+made over what its name gives it, as a call's is. A call whose callee the
+compiler resolves only when the template it stands in is made (a member of
+an object whose type waits for the template's, t.template read<Kind>(), or
+a name given the template's types) is not seen: a kind written between its
+brackets (read as above), or given to it, stands only in the file that
+reads the kind.
 
     scripts/check-mark-readers.py [source-dir] [build-dir]
 """
@@ -261,16 +267,17 @@ def argument_kind():
     return function
 
 
-def made_over(function, call):
+def made_over(function, name):
     """The enumerations of marks that the specialization of a function
     template is made over: its template arguments, and, where one is a pack,
     the kinds it takes and gives (a deduced pack is made of them) and those
-    written between the brackets of the call (a pack given there)."""
+    written between the brackets of the name it is called or named by (a
+    pack given there)."""
     cursor = as_function(function)
     count = max(cursor.get_num_template_arguments(), 0)
     kinds = template_arguments(cursor)
     if any(argument_kind()(cursor, index) == PACK for index in range(count)):
-        kinds |= kinds_in_signature(function) | written_kinds(call)
+        kinds |= kinds_in_signature(function) | (kinds_written_after(name) if name is not None else set())
     return kinds
 
 
@@ -292,17 +299,30 @@ def called_name(call):
 
 def written_kinds(call):
     """The enumerations of marks that the template arguments written between
-    the brackets after the called name are, or point or refer to (a kind
-    within another template's brackets is that template's argument, not the
-    call's). The types are those the compiler gives the names written."""
+    the brackets after the called name are (or point or refer to), as the
+    compiler gives the types written."""
     name = called_name(call)
-    if name is None:
-        return set()
+    return kinds_written_after(name) if name is not None else set()
+
+
+# What gives the type of the expression in its parentheses.
+TYPE_OF = ("decltype", "typeof", "__typeof__", "__decltype")
+
+
+def kinds_written_after(name):
+    """The enumerations of marks that the template arguments written between
+    the last brackets at the top of the name are (or point or refer to). A
+    type written within another's brackets is that template's argument, not
+    the name's, but where the other stands for what it is given (an alias
+    template, std::remove_cv_t), and an expression in decltype stands for
+    its type. A template's member (`X<Kind>::type`) is named with the type
+    the compiler gives it."""
+    tokens = list(name.get_tokens())
     # The last brackets at the top of the name are the callee's own: those
     # before are its class's (Box<int>::take<Kind>) or its object's.
     depth, nested, opened = 0, 0, None
     spans = []
-    for token in name.get_tokens():
+    for token in tokens:
         spelling = token.spelling
         nested += ROUND.get(spelling, 0)
         if nested or spelling not in ANGLES:
@@ -316,21 +336,60 @@ def written_kinds(call):
     if not spans:
         return set()
     start, end = spans[-1]
+    aliases = {node.extent.start.offset for node in clangsource.walk(name) if node.kind.name == "TEMPLATE_REF"
+               and node.referenced is not None and node.referenced.kind.name == "TYPE_ALIAS_TEMPLATE_DECL"}
+    given = brackets_giving(tokens, start, end, aliases)
     kinds = set()
-    for child in name.get_children():
-        tokens = list(child.get_tokens()) if child.kind.name == "TYPE_REF" else []
-        if not tokens or not start < tokens[0].extent.start.offset < end:
-            continue
-        offset = tokens[0].extent.start.offset
-        inner = 0
-        for token in name.get_tokens():
-            if token.extent.start.offset >= offset:
-                break
-            if start < token.extent.start.offset:
-                inner = max(inner + ANGLES.get(token.spelling, 0), 0)
-        if inner == 0:
-            kinds.add(enumeration_of(child.type))
+    for node in written_cursors(name):
+        written = list(node.get_tokens())
+        offset = written[0].extent.start.offset if written else None
+        if offset is not None and start < offset < end and given(offset):
+            kinds.add(enumeration_of(node.type))
     return kinds - {None}
+
+
+def written_cursors(name):
+    """The types named under a name, and its outermost expressions (those
+    of a decltype), whose own parts are not what is written."""
+    stack = list(name.get_children())
+    while stack:
+        node = stack.pop()
+        if node.kind.is_expression():
+            yield node
+            continue
+        if node.kind.name == "TYPE_REF":
+            yield node
+        stack += list(node.get_children())
+
+
+def brackets_giving(tokens, start, end, aliases):
+    """A function telling whether what is written at an offset between the
+    brackets (start, end) is given as they are: every bracket it stands in
+    within them gives what it holds (an alias template's, decltype's
+    parentheses)."""
+    opened, gives = [], {}
+    for index, token in enumerate(tokens):
+        offset, spelling = token.extent.start.offset, token.spelling
+        if not start < offset < end:
+            continue
+        before = tokens[index - 1].spelling if index else ""
+        if spelling in ("<", "(", "[", "{"):
+            transparent = spelling == "(" and before in TYPE_OF or spelling == "<" and \
+                tokens[index - 1].extent.start.offset in aliases
+            opened.append((offset, spelling, transparent))
+            continue
+        for _ in range({">": 1, ">>": 2, ")": 1, "]": 1, "}": 1}.get(spelling, 0)):
+            if opened:
+                at, _, transparent = opened.pop()
+                gives[at] = (transparent, offset)
+    # A bracket that the name's own closes with it (`>>`).
+    for at, _, transparent in opened:
+        gives[at] = (transparent, end)
+
+    def given(offset):
+        return all(giving for at, (giving, closed) in gives.items() if at < offset < closed)
+
+    return given
 
 
 # The operators that may call a function: what they call waits, as a call's
@@ -399,9 +458,17 @@ def held_or_templated(cursor, root):
         kinds = {enumeration_of(argument.type) for argument in cursor.get_arguments()}
         kinds = (kinds | {enumeration_of(cursor.type)}) - {None}
         return (min(kinds), f"keeps it in a value holder: {function.displayname}") if kinds else None
+    return templated(function, called_name(cursor), root)
+
+
+def templated(function, name, root):
+    """What a function called, or named without a call (its address taken,
+    a pointer to it made), reads of a kind as a template of the tree made
+    over it, as (the enumeration, how), or None."""
+    parent = function.semantic_parent
     template = template_of(function)
     if template is not None and in_tree(template, root):
-        kinds = made_over(function, cursor)
+        kinds = made_over(function, name)
         if kinds:
             return (min(kinds), f"makes the template {clangsource.qualified(template)} over it")
     of_class = template_of(parent) if parent is not None and parent.kind.name in ("STRUCT_DECL", "CLASS_DECL") \
@@ -452,6 +519,9 @@ def reads_in(path, flags, judges):
                       f"not read as the compiler reads it: {diagnostic.spelling}"))
     rows = {}
     declared = set()
+    # The names that calls are made through: a function named elsewhere is
+    # named without a call.
+    called = set()
     # (cursor, the function it stands in, its row of MarkOfRun's table)
     stack = [(top, None, None) for top in reversed(clangsource.tops_within(unit, takes))]
     while stack:
@@ -474,7 +544,15 @@ def reads_in(path, flags, judges):
             if conversion:
                 found += judged_conversion(where_of(cursor, root), conversion)
         if kind == "CALL_EXPR" and function != (MARKS, TABLE_OF):
+            callee = called_name(cursor)
+            if callee is not None:
+                called.add(callee.hash)
             held = held_or_templated(cursor, root)
+            if held:
+                found += judged_elsewhere(where_of(cursor, root), *held)
+        elif kind in REFERENCES and cursor.hash not in called and cursor.referenced is not None and \
+                cursor.referenced.kind.name in CALLABLES and function != (MARKS, TABLE_OF):
+            held = templated(cursor.referenced, cursor, root)
             if held:
                 found += judged_elsewhere(where_of(cursor, root), *held)
         elif kind in OPERATORS and function != (MARKS, TABLE_OF):

@@ -36,23 +36,33 @@ parsed, and a file libclang cannot read without errors fails the check: an
 unresolved call names no callee.
 
 A wait on the event loop says whether it ended on its condition, and a test
-that drops that goes on in a state it never reached. Refused: a call whose
-value is dropped (a statement of its own, the first or third part of a for,
+that drops that goes on in a state it never reached. Each road the compiler
+gives a value is followed from the call of testsupport::TurnUntil or of a
+wait helper (a function or lambda of the tests that returns what such a
+wait returned: ProofsEnded, PagesIn, a lambda around TurnUntil, one that
+returns it as another type or through a variable): conversions, casts,
+operators, a conditional's branches and std::optional carry it. Refused: the
+value dropped (a statement of its own, the first or third part of a for,
 the statement before the condition of an if, cast to void, the left side of
-a comma, or given to an assignment that keeps nothing, std::ignore's; a
-comma, a conditional's branch, `&&` and `||` dropped whole drop it too), or
-kept in a
-variable that nothing reads, of testsupport::TurnUntil or of a wait helper:
-a function or lambda of the tests that returns, as a bool, what such a wait
-returned (ProofsEnded, PagesIn, a lambda around TurnUntil...). Each is told
-by the callee the compiler resolves, so a using-declaration, a namespace
-alias or a wrapper does not hide it. A wait that may end without its
-condition on purpose uses its result in an expression, with a comment on
-why. libclang does not show the statement before a switch's condition: a
-switch with one is refused, as a wait there would go unseen. The files that
-name such a wait only where ASSERT_TRUE or EXPECT_TRUE
-takes its value at once are not parsed; a helper is found in the files that
-define it, and the files that name one a header defines are parsed then.
+a comma, or given to an assignment that keeps nothing, std::ignore's); kept
+in a variable (made with it, assigned it, or a copy) that nothing reads;
+given to a function of the tests (an operator, a lambda) that never reads
+the parameter it takes it by, or whose body the unit does not hold (a
+function of the libraries, gtest's assertions among them, reads it);
+put into a tuple, a pair or braces, or bound by a structured binding, whose
+parts the check does not follow (std::tie(std::ignore, ...) = ...); and a
+wait handed on where it is not called (a lambda given to a std::function
+or a timer, TurnUntil given to std::invoke): its result goes to whoever
+calls it. A lambda is seen called only directly or through a variable of
+its own type. Each wait is told by the callee the compiler resolves, so a
+using-declaration, a namespace alias or a wrapper does not hide it. A wait
+that may end without its condition on purpose uses its result in an
+expression, with a comment on why. libclang does not show the statement
+before a switch's condition: a switch with one is refused, as a wait there
+would go unseen. The files that name such a wait only where ASSERT_TRUE or
+EXPECT_TRUE takes its value at once are not parsed; a helper is found in
+the files that define it, and the files that name one a header defines are
+parsed then.
 """
 import os
 import re
@@ -266,11 +276,21 @@ def definition_key(callee):
         callee = template
     if clangsource.qualified(callee) == TURN_UNTIL:
         return TURN_UNTIL
-    defined = callee.get_definition() or callee
-    location = defined.location
-    if location.file is None:
+    return clangsource.spelled_at(callee.get_definition() or callee)
+
+
+def lambda_key(lambda_expression):
+    """A lambda's key, as definition_key gives its call operator's."""
+    return clangsource.spelled_at(lambda_expression)
+
+
+def type_key(type):
+    """The key of the lambda whose closure the type is (as lambda_key),
+    or of whatever class declares it."""
+    declaration = type.get_canonical().get_declaration()
+    if declaration is None or declaration.kind.name == "NO_DECL_FOUND":
         return None
-    return (os.path.normpath(os.path.abspath(location.file.name)), location.line, location.column)
+    return clangsource.spelled_at(declaration)
 
 
 def own_nodes(body):
@@ -283,15 +303,32 @@ def own_nodes(body):
         yield from own_nodes(child)
 
 
-def returns_bool(value, function):
-    """Whether a returned value is a bool. In a template, a function's says
-    so, and a lambda's value may be one (its type waits for the template's)."""
-    value_type = value.type.get_canonical()
-    if value_type.kind.name == "BOOL":
-        return True
-    if function.kind.name == "LAMBDA_EXPR":
-        return value_type.kind.name == "DEPENDENT" or value_type.spelling == "<dependent type>"
-    return function.result_type.get_canonical().kind.name == "BOOL"
+def carried(value, seen=None):
+    """The calls whose value a returned value carries: through what keeps
+    a value (conversions, parentheses, operators but an assignment, a
+    conditional's branches, a cast, a single value's holder) and through a
+    local variable to what it was made of."""
+    seen = set() if seen is None else seen
+    stack = [value]
+    while stack:
+        node = stack.pop()
+        kind = node.kind.name
+        children = list(node.get_children())
+        if kind == "CALL_EXPR":
+            if node.referenced is None or not holds_one(node):
+                yield node
+                continue
+            stack += children[1:] if list_callee(node) else children
+        elif kind in CARRIERS or kind in VALUE_CASTS or kind == "UNARY_OPERATOR":
+            stack += [child for child in children if child.kind.is_expression()]
+        elif kind == "BINARY_OPERATOR" and operator_of(node) not in ASSIGNMENTS:
+            stack += children[1:] if operator_of(node) == "," else children
+        elif kind == "CONDITIONAL_OPERATOR":
+            stack += children[1:]
+        elif kind == "DECL_REF_EXPR" and node.referenced is not None and node.referenced.kind.name == "VAR_DECL" \
+                and node.referenced.hash not in seen:
+            seen.add(node.referenced.hash)
+            stack += [child for child in node.referenced.get_children() if child.kind.is_expression()][-1:]
 
 
 def called_name(call):
@@ -306,17 +343,17 @@ def called_name(call):
 
 
 def returned_calls(function):
-    """The callees' keys of the calls in what a function returns as a
-    bool."""
+    """The callees' keys of the calls whose value a function returns
+    (carried)."""
     keys = set()
     for node in own_nodes(function):
         if node.kind.name != "RETURN_STMT":
             continue
         value = next(iter(node.get_children()), None)
-        if value is None or not returns_bool(value, function):
+        if value is None:
             continue
-        for inner in [value] + list(own_nodes(value)):
-            if inner.kind.name == "CALL_EXPR" and inner.referenced is not None:
+        for inner in carried(value):
+            if inner.referenced is not None:
                 keys.add(definition_key(inner.referenced))
     return keys
 
@@ -334,8 +371,7 @@ def wait_helpers(unit, root):
             if kind == "LAMBDA_EXPR" or kind in FUNCTIONS and node.is_definition():
                 calls = returned_calls(node)
                 if calls:
-                    location = node.location
-                    key = (os.path.normpath(os.path.abspath(location.file.name)), location.line, location.column)
+                    key = clangsource.spelled_at(node)
                     returning[key] = (calls, node.spelling if kind != "LAMBDA_EXPR" else "")
     waits = {TURN_UNTIL}
     grown = True
@@ -423,45 +459,170 @@ def keeps_nothing(assignment):
                                          for child in owner.get_children())
 
 
-def dropped(node, ancestors):
-    """How a value is dropped, or None where it is used: a statement of its
-    own (a header's part that is one too), cast to void, the left side of a
-    comma, or given to an assignment that keeps nothing. A comma carries the
-    value of its right side, a conditional that of its branches, and `&&`
-    and `||` that of both sides: the whole dropped drops them."""
+# The holders of several values, and what makes one: the check does not
+# follow a value into one of its parts.
+PARTED = {"std::tuple", "std::pair", "std::array"}
+PARTED_MAKERS = {"std::make_tuple", "std::make_pair", "std::forward_as_tuple", "std::tie", "std::tuple_cat",
+                 "std::to_array"}
+# The holders of one value, whose value is the one they were given.
+HOLDERS_OF_ONE = {"std::optional"}
+HOLDER_MAKERS = {"std::make_optional"}
+ASSIGNMENTS = {"=", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=", "<<=", ">>="}
+VALUE_CASTS = VOID_CASTS | {"CXX_CONST_CAST_EXPR", "CXX_REINTERPRET_CAST_EXPR"}
+
+
+def owner_and_name(call):
+    """The qualified name of the class of a call's callee (a constructor's
+    class), and that of the callee."""
+    name = clangsource.qualified(call.referenced)
+    return (name.rsplit("::", 1)[0] if "::" in name else ""), name
+
+
+def holds_one(call):
+    """Whether a call makes a holder of the one value it is given."""
+    owner, name = owner_and_name(call)
+    return owner in HOLDERS_OF_ONE and call.referenced.kind.name == "CONSTRUCTOR" or name in HOLDER_MAKERS
+
+
+def list_callee(call):
+    """Whether a call's first child names what it calls (not a
+    constructor's argument)."""
+    return call.referenced.kind.name != "CONSTRUCTOR"
+
+
+def parted(call):
+    """Whether a call puts what it is given into a holder of several
+    values."""
+    owner, name = owner_and_name(call)
+    return owner in PARTED and call.referenced.kind.name == "CONSTRUCTOR" or name in PARTED_MAKERS
+
+
+def strip(node):
+    """The expression beneath conversions and parentheses."""
+    while node.kind.name in CARRIERS and len(list(node.get_children())) == 1:
+        node = next(iter(node.get_children()))
+    return node
+
+
+def fate(node, ancestors, tests):
+    """Where a value goes: ("dropped", how), ("kept", the variable it is
+    kept in), ("written", None) for a variable assigned, ("given", the
+    parameter, the function) for a function of the tests (under `tests`)
+    that takes it, ("unseen", how) for one whose body is not in the unit,
+    ("parted", how) where it goes into a holder whose parts the
+    check does not follow, or None where it is read. Conversions, casts,
+    operators, a conditional's branches and a holder of one value carry
+    the value of what they are given: the whole dropped drops it. A
+    statement of its own (a header's part that is one too), a cast to void,
+    the left side of a comma and an assignment that keeps nothing drop it."""
     index = len(ancestors) - 1
     while index >= 0:
         parent = ancestors[index]
         kind = parent.kind.name
-        if kind in CARRIERS:
+        first = next(iter(parent.get_children()), None) == node
+        if kind in CARRIERS or kind == "UNARY_OPERATOR":
             node, index = parent, index - 1
             continue
-        if kind == "BINARY_OPERATOR" and operator_of(parent) in (",", "&&", "||"):
-            if operator_of(parent) == "," and list(parent.get_children())[0] == node:
-                return "the left side of a comma"
+        if kind in ("BINARY_OPERATOR", "COMPOUND_ASSIGNMENT_OPERATOR"):
+            operator = operator_of(parent)
+            if operator == "," and first:
+                return ("dropped", "the left side of a comma")
+            if operator in ASSIGNMENTS:
+                if first:
+                    return ("written", None)
+                target = strip(next(iter(parent.get_children())))
+                if target.kind.name == "DECL_REF_EXPR" and target.referenced is not None and \
+                        target.referenced.kind.name == "VAR_DECL":
+                    return ("kept", target.referenced)
+                return None
             node, index = parent, index - 1
             continue
-        if kind == "CONDITIONAL_OPERATOR" and list(parent.get_children())[0] != node:
+        if kind == "CONDITIONAL_OPERATOR" and not first:
             node, index = parent, index - 1
             continue
+        if kind in VALUE_CASTS:
+            if parent.type.get_canonical().kind.name == "VOID":
+                return ("dropped", "cast to void")
+            node, index = parent, index - 1
+            continue
+        if kind == "CALL_EXPR" and parent.referenced is not None and not (first and list_callee(parent)):
+            if keeps_nothing(parent):
+                return ("dropped", "given to an assignment that keeps nothing")
+            if parted(parent):
+                return ("parted", f"put into {parent.spelling}")
+            if holds_one(parent):
+                node, index = parent, index - 1
+                continue
+            return given_to(parent, node, tests)
+        if kind == "INIT_LIST_EXPR":
+            if len(list(parent.get_children())) == 1 and parent.type.get_canonical().kind.name not in \
+                    ("RECORD", "CONSTANTARRAY", "INCOMPLETEARRAY"):
+                node, index = parent, index - 1
+                continue
+            return ("parted", "put into braces")
+        if kind == "VAR_DECL":
+            return ("kept", parent)
+        if kind == "UNEXPOSED_DECL":
+            return ("parted", "bound by a structured binding")
         break
     if index < 0:
         return None
     parent = ancestors[index]
     kind = parent.kind.name
-    if kind in VOID_CASTS and parent.type.get_canonical().kind.name == "VOID":
-        return "cast to void"
+    how = None
     if kind in ("COMPOUND_STMT", "LABEL_STMT", "DEFAULT_STMT"):
-        return "a statement of its own"
-    if kind == "CASE_STMT" and list(parent.get_children())[-1] == node:
-        return "a statement of its own"
-    if kind == "DO_STMT" and list(parent.get_children())[0] == node:
-        return "a statement of its own"
-    if kind == "CALL_EXPR" and list(parent.get_children())[0] != node and keeps_nothing(parent):
-        return "given to an assignment that keeps nothing"
-    if kind in HEADED:
-        return dropped_in_header(node, parent)
-    return None
+        how = "a statement of its own"
+    elif kind == "CASE_STMT" and list(parent.get_children())[-1] == node:
+        how = "a statement of its own"
+    elif kind == "DO_STMT" and list(parent.get_children())[0] == node:
+        how = "a statement of its own"
+    elif kind in HEADED:
+        how = dropped_in_header(node, parent)
+    return ("dropped", how) if how else None
+
+
+def given_to(call, argument, tests):
+    """Where an argument goes in a function of the tests that takes it, as
+    ("given", its parameter, the function's definition), or None for a
+    function of the libraries (gtest's assertions, Qt's, the standard
+    library's), which reads what it is given. One of the tests whose body
+    the unit does not hold is not seen: refused."""
+    callee = call.referenced
+    location = callee.location
+    if location.file is None or not os.path.abspath(location.file.name).startswith(tests):
+        return None
+    definition = callee.get_definition()
+    if definition is None:
+        template = clangsource.cindex().conf.lib.clang_getSpecializedCursorTemplate(callee)
+        definition = template.get_definition() if template is not None else None
+    if definition is None:
+        return ("unseen", f"given to {callee.spelling}, whose body the check does not see")
+    arguments = list(call.get_arguments())
+    index = next((i for i, given in enumerate(arguments) if given == argument), None)
+    # A member operator takes its object as the call's first argument.
+    if index is not None and callee.kind.name == "CXX_METHOD" and callee.spelling.startswith("operator") and \
+            len(arguments) > len([c for c in definition.get_children() if c.kind.name == "PARM_DECL"]):
+        index -= 1
+    parameters = [child for child in definition.get_children() if child.kind.name == "PARM_DECL"]
+    if index is None or not 0 <= index < len(parameters):
+        return None
+    return ("given", parameters[index], definition)
+
+
+def parameter_read(parameter, definition, tests):
+    """Whether a function reads a parameter it is given a wait's result
+    by: where it is named, its value not dropped (kept, or given on, is
+    read)."""
+    stack = [(child, []) for child in definition.get_children()]
+    while stack:
+        node, ancestors = stack.pop()
+        referenced = node.referenced if node.kind.name == "DECL_REF_EXPR" else None
+        if referenced is not None and referenced == parameter:
+            verdict = fate(node, ancestors, tests)
+            if verdict is None or verdict[0] in ("kept", "given"):
+                return True
+        stack += [(child, ancestors + [node]) for child in node.get_children()]
+    return False
 
 
 def judge_call(call, path):
@@ -516,19 +677,56 @@ def findings_in(path, flags):
     found = [(diagnostic.location.line, "", "unread", "libclang cannot read it: " + diagnostic.spelling)
              for diagnostic in unit.diagnostics if diagnostic.severity >= cindex.Diagnostic.Error]
     waits, helper_names = wait_helpers(unit, flags.root)
-    # The variables that keep a wait's result: where each is, the function
-    # it is in, and whether anything reads it.
+    tests = os.path.join(os.path.normpath(os.path.abspath(flags.root)), "tests") + os.sep
+    # The variables that keep a wait's result (where, in which function),
+    # and what becomes of each variable's value where it is named, told
+    # when the whole file is seen: a loop may read it before it is kept.
     kept = {}
+    named = {}
 
     keys = {}
 
-    def is_wait(call):
-        if call.kind.name != "CALL_EXPR" or call.referenced is None:
-            return False
-        callee = call.referenced
+    def key_of(callee):
         if callee.hash not in keys:
             keys[callee.hash] = definition_key(callee)
-        return keys[callee.hash] in waits
+        return keys[callee.hash]
+
+    def is_wait(call):
+        return call.kind.name == "CALL_EXPR" and call.referenced is not None and key_of(call.referenced) in waits
+
+    def judge_value(verdict, line, function, what):
+        if verdict is None or verdict[0] == "written":
+            return
+        if verdict[0] == "given":
+            if not parameter_read(verdict[1], verdict[2], tests):
+                found.append((line, function, "dropped wait", f"{what} is given to {verdict[2].spelling}, which "
+                                                              "never reads the parameter it takes it by"))
+        elif verdict[0] == "kept":
+            kept.setdefault(verdict[1].hash, (line, function, verdict[1].spelling))
+        elif verdict[0] == "dropped":
+            found.append((line, function, "dropped wait", f"{what} is dropped ({verdict[1]})"))
+        elif verdict[0] == "unseen":
+            found.append((line, function, "dropped wait", f"{what} is {verdict[1]}: assert on it first"))
+        else:
+            found.append((line, function, "dropped wait", f"{what} is {verdict[1]}, whose parts the check does not "
+                                                          "follow: assert on it first"))
+
+    def handed_on(node, ancestors, closure):
+        """Whether a wait named or made where it is not called is handed
+        on: only a call, or a variable of the lambda's own type (its calls
+        are the lambda's), keeps its result in sight."""
+        index = len(ancestors) - 1
+        # A copy of a lambda is the lambda.
+        while index >= 0 and (ancestors[index].kind.name in CARRIERS or closure and
+                              ancestors[index].kind.name == "CALL_EXPR" and type_key(ancestors[index].type) == closure):
+            node, index = ancestors[index], index - 1
+        parent = ancestors[index] if index >= 0 else None
+        if parent is None:
+            return True
+        if parent.kind.name == "CALL_EXPR" and next(iter(parent.get_children()), None) == node and \
+                (parent.referenced is None or list_callee(parent)):
+            return False
+        return not (closure and parent.kind.name == "VAR_DECL" and type_key(parent.type) == closure)
 
     def visit(children, function, defined, ancestors):
         for child in children:
@@ -549,35 +747,56 @@ def findings_in(path, flags):
                     found.append((location.line, inner, "counted timer",
                                   "a timer that re-arms itself so many times gives up after so many of its turns"))
                 elif is_wait(child):
-                    how = dropped(child, ancestors)
-                    if how:
-                        found.append((location.line, inner, "dropped wait",
-                                      f"the result of {called_name(child)} is dropped ({how})"))
-            elif kind == "VAR_DECL":
-                value = [node for node in child.get_children() if node.kind.is_expression()]
-                value = value[-1] if value else None
-                while value is not None and value.kind.name in CARRIERS and len(list(value.get_children())) == 1:
-                    value = next(iter(value.get_children()))
-                if value is not None and is_wait(value):
-                    kept[child.hash] = [location.line, inner, child.spelling, False]
-            elif kind == "DECL_REF_EXPR" and child.referenced is not None and child.referenced.hash in kept:
-                if not dropped(child, ancestors):
-                    kept[child.referenced.hash][3] = True
+                    judge_value(fate(child, ancestors, tests), location.line, inner,
+                                f"the result of {called_name(child)}")
+            elif kind in ("DECL_REF_EXPR", "MEMBER_REF_EXPR") and child.referenced is not None:
+                referenced = child.referenced
+                if referenced.kind.name == "VAR_DECL":
+                    named.setdefault(referenced.hash, []).append((fate(child, ancestors, tests), location.line, inner))
+                    closure = type_key(referenced.type)
+                    if closure in waits and handed_on(child, ancestors, closure):
+                        found.append((location.line, inner, "handed-on wait",
+                                      f"{child.spelling} waits, and is handed on where its result is not seen: "
+                                      "call it where it is asserted"))
+                elif referenced.kind.name in FUNCTIONS and referenced.spelling != "operator()" and \
+                        key_of(referenced) in waits and handed_on(child, ancestors, None):
+                    found.append((location.line, inner, "handed-on wait",
+                                  f"{child.spelling} waits, and is named where it is not called: its result is "
+                                  "not seen"))
+            elif kind == "LAMBDA_EXPR" and lambda_key(child) in waits and \
+                    handed_on(child, ancestors, type_key(child.type)):
+                found.append((location.line, inner, "handed-on wait",
+                              "a lambda that returns a wait's result is handed on where its result is not seen: "
+                              "call it where it is asserted"))
             elif kind == "SWITCH_STMT" and (header_of(child) or ([], 0))[0]:
                 found.append((location.line, inner, "unseen statement",
                               "libclang does not show the statement before a switch's condition, and a wait there "
                               "would go unseen: put it before the switch"))
             elif kind == "TYPE_REF":
-                named = clangsource.qualified(child.referenced) if child.referenced is not None else ""
-                if named in ("QElapsedTimer", "QDeadlineTimer"):
-                    found.append((location.line, inner, named, "a bound of wall-clock time"))
+                named_type = clangsource.qualified(child.referenced) if child.referenced is not None else ""
+                if named_type in ("QElapsedTimer", "QDeadlineTimer"):
+                    found.append((location.line, inner, named_type, "a bound of wall-clock time"))
             ancestors.append(child)
             visit(child.get_children(), inner, inner_defined, ancestors)
             ancestors.pop()
 
+    def read(variable, seen):
+        """Whether a variable's value is read where it is named, or through
+        a variable it is kept in."""
+        seen.add(variable)
+        for verdict, _, _ in named.get(variable, []):
+            if verdict is None or verdict[0] == "kept" and verdict[1].hash not in seen and \
+                    read(verdict[1].hash, seen) or verdict[0] == "given" and \
+                    parameter_read(verdict[1], verdict[2], tests):
+                return True
+        return False
+
     visit(clangsource.file_tops(unit, path), "", None, [])
-    for line, function, name, read in kept.values():
-        if not read:
+    for variable, (line, function, name) in kept.items():
+        for verdict, where, inner in named.get(variable, []):
+            if verdict is not None and verdict[0] in ("parted", "unseen"):
+                judge_value(verdict, where, inner, f"{name}, which keeps a wait's result,")
+        if not read(variable, set()):
             found.append((line, function, "dropped wait", f"the wait's result is kept in {name}, which nothing reads"))
     return found, helper_names
 

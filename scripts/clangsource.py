@@ -696,6 +696,24 @@ def in_file(cursor, path):
         if location.file is not None and os.path.exists(location.file.name) else False
 
 
+def spelled_at(cursor):
+    """Where the cursor is spelt, as (absolute path, line, column), or None:
+    within a macro's argument, where the argument is written, not where the
+    macro is used (two lambdas given to ASSERT_TRUE are told apart)."""
+    ci = cindex()
+    function = ci.conf.lib.clang_getSpellingLocation
+    if function.argtypes is None:
+        function.argtypes = [ci.SourceLocation, ctypes.POINTER(ci.c_object_p), ctypes.POINTER(ctypes.c_uint),
+                             ctypes.POINTER(ctypes.c_uint), ctypes.POINTER(ctypes.c_uint)]
+        function.restype = None
+    file, line, column, offset = ci.c_object_p(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+    function(cursor.location, ctypes.byref(file), ctypes.byref(line), ctypes.byref(column), ctypes.byref(offset))
+    if not file:
+        return None
+    name = ci.File(file).name
+    return (os.path.normpath(os.path.abspath(name)), line.value, column.value)
+
+
 def owner_of(cursor):
     """The class a declaration belongs to, as 'Class' (or '')."""
     parent = cursor.semantic_parent

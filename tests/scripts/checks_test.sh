@@ -416,7 +416,7 @@ html_writers=(
 qt="#include <QDeadlineTimer>${nl}#include <QDialog>${nl}#include <QElapsedTimer>${nl}#include <QEventLoop>${nl}#include <QObject>${nl}#include <QProcess>${nl}#include <QSignalSpy>${nl}#include <QTest>${nl}"
 qt+="#include <QThread>${nl}#include <QTimer>${nl}#include <QWidget>${nl}#include <functional>${nl}#include <memory>${nl}"
 std="#include <chrono>${nl}#include <condition_variable>${nl}#include <future>${nl}#include <mutex>${nl}#include <thread>${nl}"
-std+="#include <tuple>${nl}#include <unistd.h>${nl}"
+std+="#include <optional>${nl}#include <tuple>${nl}#include <unistd.h>${nl}"
 gtest="#include <gtest/gtest.h>${nl}#include <functional>${nl}"
 # Every case that includes any begins with all of them: the table
 # precompiles them once (CLANGSOURCE_PREAMBLES), not once for each set.
@@ -497,6 +497,50 @@ test_waits=(
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; done ? testsupport::TurnUntil([&] { return done; }) : false; }"
     "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; std::ignore = testsupport::TurnUntil([&] { return done; }); }"
     "fail tests/view/a_test.cpp ${head}${turn}using std::ignore;${nl}TEST(A, B) { bool done = true; const auto& sink = ignore; sink = testsupport::TurnUntil([&] { return done; }); }"
+    # Every other road that drops it: into a tuple, a pair or braces whose part
+    # is dropped or bound apart, through an operator or a cast whose value is
+    # dropped, kept in a variable (made so, assigned, copied, returned from a
+    # helper) that nothing reads, and a wait handed on uncalled: a lambda given
+    # to a std::function or a timer, or TurnUntil given to std::invoke.
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; std::tie(std::ignore) = std::make_tuple(testsupport::TurnUntil([&] { return done; })); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; int n = 0; std::tie(std::ignore, n) = std::make_tuple(testsupport::TurnUntil([&] { return done; }), 1); ASSERT_EQ(n, 1); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; auto [in, n] = std::pair(testsupport::TurnUntil([&] { return done; }), 1); ASSERT_EQ(n, 1); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; auto [in] = std::make_tuple(testsupport::TurnUntil([&] { return done; })); ASSERT_TRUE(in); }"
+    "fail tests/view/a_test.cpp ${head}${turn}struct Two { bool in; int n; };${nl}TEST(A, B) { bool done = true; const Two two{testsupport::TurnUntil([&] { return done; }), 1}; ASSERT_EQ(two.n, 1); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; (void)!testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; (void)(testsupport::TurnUntil([&] { return done; }) == true); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; static_cast<int>(testsupport::TurnUntil([&] { return done; })); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; [[maybe_unused]] auto in = testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = !testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; bool in = false; in = testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const std::optional<bool> in = testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); const bool copy = in; }"
+    "fail tests/view/a_test.cpp ${head}${turn}bool Waited(bool& done) { const bool in = testsupport::TurnUntil([&] { return done; }); return in; }${nl}TEST(A, B) { bool done = true; Waited(done); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; [&] { return testsupport::TurnUntil([&] { return done; }); }(); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto wait = [&]() -> int { return testsupport::TurnUntil([&] { return done; }); }; wait(); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const std::function<bool()> wait = [&] { return testsupport::TurnUntil([&] { return done; }); }; ASSERT_TRUE(wait()); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto wait = [&] { return testsupport::TurnUntil([&] { return done; }); }; const std::function<bool()> held = wait; ASSERT_TRUE(held()); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; QTimer::singleShot(0, [&] { return testsupport::TurnUntil([&] { return done; }); }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; std::invoke(testsupport::TurnUntil, [&] { return done; }); }"
+    # Given to a function of the tests that never reads it, or whose body is
+    # not seen; one that reads it (an operator, a lambda) passes.
+    "fail tests/view/a_test.cpp ${head}${turn}void Use(bool) {}${nl}TEST(A, B) { bool done = true; Use(testsupport::TurnUntil([&] { return done; })); }"
+    "fail tests/view/a_test.cpp ${head}${turn}void Kept(bool in) { (void)in; }${nl}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); Kept(in); }"
+    "fail tests/view/a_test.cpp ${head}${turn}struct Lost { Lost& operator=(bool) { return *this; } };${nl}TEST(A, B) { bool done = true; Lost lost; lost = testsupport::TurnUntil([&] { return done; }); }"
+    "fail tests/view/a_test.cpp ${head}${turn}void Declared(bool in);${nl}TEST(A, B) { bool done = true; Declared(testsupport::TurnUntil([&] { return done; })); }"
+    "fail tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto check = [](bool) {}; check(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}void Shown(bool in) { EXPECT_EQ(QString::number(in), QStringLiteral(\"1\")); }${nl}TEST(A, B) { bool done = true; Shown(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}void Check(bool in) { ASSERT_TRUE(in); }${nl}TEST(A, B) { bool done = true; Check(testsupport::TurnUntil([&] { return done; })); const auto check = [](bool in) { EXPECT_TRUE(in); }; check(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; bool in = false; while (!in) { in = testsupport::TurnUntil([&] { return done; }); } }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const bool in = testsupport::TurnUntil([&] { return done; }); const bool both = in && done; ASSERT_TRUE(both); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const std::optional<bool> in = testsupport::TurnUntil([&] { return done; }); ASSERT_TRUE(in.value()); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; int n = 0; std::tie(std::ignore, n) = std::make_tuple(1, 2); ASSERT_EQ(n, 2); ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; auto [a, b] = std::make_pair(1, 2); ASSERT_EQ(a + b, 3); EXPECT_EQ(testsupport::TurnUntil([&] { return done; }), true); }"
+    "pass tests/view/a_test.cpp ${head}${turn}bool Waited(bool& done) { const bool in = testsupport::TurnUntil([&] { return done; }); return in; }${nl}TEST(A, B) { bool done = true; ASSERT_TRUE(Waited(done)); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE([&] { return testsupport::TurnUntil([&] { return done; }); }()); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto wait = [&]() -> int { return testsupport::TurnUntil([&] { return done; }); }; ASSERT_EQ(wait(), 1); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const auto wait = [&] { return testsupport::TurnUntil([&] { return done; }); }; const auto again = wait; ASSERT_TRUE(again()); }"
+    "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; const std::function<bool()> in = [&] { return done; }; ASSERT_TRUE(testsupport::TurnUntil(in)); }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (int i = 0; i < 3 && testsupport::TurnUntil([&] { return done; }); ++i, done = !done) {} }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; for (auto next = [&] { return !done; }; next(); done = !done) { ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); } }"
     "pass tests/view/a_test.cpp ${head}${turn}TEST(A, B) { bool done = true; if (const bool in = testsupport::TurnUntil([&] { return done; }); !in) { return; } }"
@@ -1035,6 +1079,25 @@ wanted check-mark-readers && mark_readers+=(
     # libclang does not tell: the kinds are those written there.
     "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A() { return Count<displaymarks::JoinMark, int>(1); }"
     "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename U, typename... T> int put(U n) const { return n + sizeof...(T); } };${nl}using I = displaymarks::ItemMark;${nl}int A(const Holder& h) { return h.put<int, double, const I*>(2); }"
+    # A kind written in a pack's brackets through what stands for it: decltype
+    # of a kind, an alias (of a kind, of its decltype, a member's), an alias
+    # template or a template's member given it; and a template of the tree
+    # made over a kind where it is named without a call (its address taken).
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A(const displaymarks::RunMark& m) { return Count<decltype(m.join), int>(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A(const displaymarks::RunMark& m) { return Count<int, decltype((m.item))>(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A(const displaymarks::RunMark& m)${nl}{${nl}    using K = decltype(m.join);${nl}    return Count<K, int>(1);${nl}}"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}struct Types { using Kind = displaymarks::JoinMark; };${nl}int A() { return Count<Types::Kind, int>(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}template <typename T> using Same = T;${nl}int A() { return Count<Same<displaymarks::ItemMark>>(2); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <type_traits>${nl}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A() { return Count<std::remove_cv_t<const displaymarks::JoinMark>, int>(1); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}#include <type_traits>${nl}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A(const displaymarks::RunMark& m) { return Count<typename std::remove_reference<decltype(m.item)>::type>(3); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> int A(const T& t, const displaymarks::RunMark& m) { return t.template read<decltype(m.join)>(); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> using Same = T;${nl}template <typename T> int A(const T& t) { return t.template read<Same<displaymarks::ItemMark>>(); }"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A()${nl}{${nl}    auto* count = &Count<displaymarks::JoinMark, int>;${nl}    return count(1);${nl}}"
+    "fail product/client/view/messages/a.cpp|${marks_head}template <typename T> int Of(int n) { return n + static_cast<int>(T{}); }${nl}int A()${nl}{${nl}    int (*of)(int) = Of<displaymarks::ItemMark>;${nl}    return of(2);${nl}}"
+    "fail product/client/view/messages/a.cpp|${marks_head}struct Holder { template <typename T> int put(int n) const { return n + static_cast<int>(T{}); } };${nl}int A(const Holder& h)${nl}{${nl}    int (Holder::*put)(int) const = &Holder::put<displaymarks::JoinMark>;${nl}    return (h.*put)(1);${nl}}"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <type_traits>${nl}#include <vector>${nl}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}int A(const displaymarks::RunMark& m) { return Count<decltype(m), int>(1) + Count<decltype(m.join == m.join)>(2) + Count<std::vector<decltype(m.join)>>(3) + Count<std::remove_cv_t<const displaymarks::RunMark>>(4); }"
+    "pass product/client/view/messages/a.cpp|${marks_head}#include <vector>${nl}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}template <typename T> using Same = T;${nl}int A(const displaymarks::RunMark& m)${nl}{${nl}    auto* count = &Count<int, Same<displaymarks::RunMark>, std::vector<displaymarks::JoinMark>>;${nl}    return count(1) + Count<typename std::vector<decltype(m.item)>::size_type>(2);${nl}}"
+    "pass library/gui/proof/markjoins.h|${marks_head}namespace markjoins {${nl}template <typename... T> int Count(int n) { return n + (0 + ... + static_cast<int>(T{})); }${nl}inline int A(const displaymarks::RunMark& m)${nl}{${nl}    auto* count = &Count<displaymarks::JoinMark, int>;${nl}    return count(1) + Count<decltype(m.item)>(2);${nl}}${nl}}"
     # A call on an object whose type waits for the template's, or of a name
     # it resolves only then: the callee is not seen, so a kind written
     # between its brackets, or given to it, is refused.

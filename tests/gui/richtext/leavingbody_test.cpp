@@ -114,6 +114,7 @@ std::vector<Shape> Shapes()
 }
 
 using shownbody::Left;
+using shownbody::ShownAndStored;
 using shownbody::ShownBody;
 using shownbody::Way;
 using shownbody::Window;
@@ -839,14 +840,9 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     const char* const cutNames[] = {"before", "inside", "after"};
     for (const auto& [cut, items, html, bounded] : bodies) {
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
-        // A folder of its own: the dialog would ask before it overwrites a
-        // file.
-        QTemporaryDir folder;
+        ShownAndStored body(html, bounded);
+        auto& [folder, stored, shown, page] = body;
         ASSERT_TRUE(folder.isValid());
-        TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
-        stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-        ShownBody shown(Window::Reader, bounded);
-        QTextDocument* page = shown.widget().document();
         shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, false);
 
         // From inside the last filler's word to inside "next", across the

@@ -17,7 +17,6 @@
 #include <QRegularExpressionMatch>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -40,11 +39,9 @@ using leavingcompare::SignatureOfHtml;
 using leavingcompare::TextDifference;
 using leavingcompare::UnitsOf;
 using richtextintake::BoundedBody;
-using richtextintake::Purpose;
 using shownbody::Left;
-using shownbody::ShownBody;
+using shownbody::ShownAndStored;
 using shownbody::Way;
-using shownbody::Window;
 using shownbody::WordsPart;
 
 // A list whose item between the words "lead" and "next" is the one cut: its
@@ -180,12 +177,9 @@ TEST_P(LeavingItemCutTest, APartAcrossACutInAnItemLeavesAsTheStoredBody)
                  [twoBlocks](const char* word) { return twoBlocks || std::string(word) != "second"; });
     for (const auto& [cut, html, bounded] : bodies) {
         SCOPED_TRACE("cut " + cut);
-        QTemporaryDir folder;
+        ShownAndStored body(html, bounded);
+        auto& [folder, stored, shown, page] = body;
         ASSERT_TRUE(folder.isValid());
-        TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
-        stored.setHtml(BoundedBody(html, Purpose::Editing).html());
-        ShownBody shown(Window::Reader, bounded);
-        QTextDocument* page = shown.widget().document();
 
         // All of it, by every road.
         shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);

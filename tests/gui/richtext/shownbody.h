@@ -223,6 +223,24 @@ private:
     std::unique_ptr<AbstractTextReader> m_widget;
 };
 
+// A body shown in a reader as the caller bounded it (`bounded`, of `html`),
+// beside the body as stored read whole, with a folder of its own for what
+// leaves it by a file (the dialog would ask before it overwrites one). A
+// test asserts the folder valid.
+struct ShownAndStored
+{
+    ShownAndStored(const QString& html, const richtextintake::BoundedPage& bounded)
+        : shown(Window::Reader, bounded)
+    {
+        stored.setHtml(richtextintake::BoundedBody(html, richtextintake::Purpose::Editing).html());
+    }
+
+    QTemporaryDir folder;
+    TextDocument stored{nullptr, TextDocument::Use::ParsedOnly};
+    ShownBody shown;
+    QTextDocument* page = shown.widget().document();
+};
+
 // The part of `document` from the second letter of the word `from` to the
 // last letter but one of the word `to` after it.
 inline std::optional<std::pair<int, int>> WordsPart(const QTextDocument& document, const char* from, const char* to)
