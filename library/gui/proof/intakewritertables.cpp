@@ -304,40 +304,41 @@ bool BoundedWriter::goOnInNextTable()
     // the cell go on there as lists cut at a step do: the innermost item's
     // words after the mark, which says that its list goes on too; a list
     // around it, opened again around the list inside, says so at its next
-    // item. Where a table or a cell that holds its row stands open in the
-    // cell, or words stand outside the cells, the table ends instead: a
-    // table inside goes with the words of its cell as they join the cell
-    // before, and would join no table there.
+    // item. A table open right in the cell goes on in the cell the same way,
+    // after a mark alone in the cell's block before it, and so does a table
+    // open in that one's cell. Where a cell that holds its row stands open,
+    // a table stands in a block or an item of the cell, or words stand
+    // outside the cells, the table ends instead.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
     }
-    if (editing() || !m_displaced.empty() || m_open.size() < table + 3 || m_open[table + 1].role != ElementKind::Row
-        || m_open[table + 2].role != ElementKind::Cell || m_open[table + 2].holdsRow || !goesOnInCell(table + 3)) {
+    const std::vector<std::size_t> cells = cellsGoingOn(table);
+    if (editing() || !m_displaced.empty() || cells.empty()) {
         return false;
     }
+    const std::size_t inner = cells.back() + 1;
     const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
-    const Open& cell = reopened[2];
-    const bool listGoesOn = std::any_of(reopened.begin() + 3, reopened.end(),
+    const bool listGoesOn = std::any_of(reopened.begin() + static_cast<std::ptrdiff_t>(inner - table), reopened.end(),
                                         [](const Open& open) { return open.role == ElementKind::List; });
     m_body += displaymarks::Join(displaymarks::Parted::Nothing);
-    noteListSeamsInCell(table + 3);
+    noteListSeamsInCell(inner);
     closeTo(table);
     m_tableCharacters = 0;
-    open(reopened[0].tag, ElementKind::Table, reopened[0].attributes);
-    open(reopened[1].tag, ElementKind::Row, reopened[1].attributes);
-    m_open.back().implied = reopened[1].implied;
-    if (cell.column > 0) {
-        const std::size_t row = m_open.size();
-        openCell(QByteArrayLiteral("td"), cell.column, 1, QString());
-        closeTo(row);
+    for (const std::size_t cell : cells) {
+        reopenCellAfterCut(std::vector<Open>(reopened.begin() + static_cast<std::ptrdiff_t>(cell - 2 - table),
+                                             reopened.begin() + static_cast<std::ptrdiff_t>(cell + 1 - table)));
+        if (cell != cells.back()) {
+            // The cell's block before the table inside, which the toolkit
+            // reads empty, holds the mark alone.
+            m_body += displaymarks::CellGoesOn();
+        }
     }
-    openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
-    m_open.back().linePixels = cell.linePixels;
     if (listGoesOn) {
-        reopenAfterCut(std::vector<Open>(reopened.begin() + 3, reopened.end()));
+        reopenAfterCut(
+            std::vector<Open>(reopened.begin() + static_cast<std::ptrdiff_t>(inner - table), reopened.end()));
     } else {
-        for (std::size_t index = 3; index < reopened.size(); ++index) {
+        for (std::size_t index = inner - table; index < reopened.size(); ++index) {
             open(reopened[index].tag, reopened[index].role, reopened[index].attributes);
             m_open.back().implied = reopened[index].implied;
             m_open.back().linePixels = reopened[index].linePixels;
@@ -348,6 +349,37 @@ bool BoundedWriter::goOnInNextTable()
     // cell's first block.
     m_body += listGoesOn ? displaymarks::CellAndListGoOn() : displaymarks::CellGoesOn();
     return true;
+}
+
+std::vector<std::size_t> BoundedWriter::cellsGoingOn(std::size_t table) const
+{
+    std::vector<std::size_t> cells;
+    for (std::size_t at = table;; at += 3) {
+        if (m_open.size() < at + 3 || m_open[at + 1].role != ElementKind::Row
+            || m_open[at + 2].role != ElementKind::Cell || m_open[at + 2].holdsRow) {
+            return {};
+        }
+        cells.push_back(at + 2);
+        if (m_open.size() == at + 3 || m_open[at + 3].role != ElementKind::Table) {
+            return goesOnInCell(at + 3) ? cells : std::vector<std::size_t>();
+        }
+    }
+}
+
+void BoundedWriter::reopenCellAfterCut(const std::vector<Open>& path)
+{
+    // `path`: the table, the row and the cell as they stood at the cut.
+    const Open& cell = path[2];
+    open(path[0].tag, ElementKind::Table, path[0].attributes);
+    open(path[1].tag, ElementKind::Row, path[1].attributes);
+    m_open.back().implied = path[1].implied;
+    if (cell.column > 0) {
+        const std::size_t row = m_open.size();
+        openCell(QByteArrayLiteral("td"), cell.column, 1, QString());
+        closeTo(row);
+    }
+    openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
+    m_open.back().linePixels = cell.linePixels;
 }
 
 void BoundedWriter::noteListSeamsInCell(std::size_t from)

@@ -221,7 +221,7 @@ std::vector<CutRowShape> CutRowShapes()
         {{"a table in its cell",
           RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td>"),
                            QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table>"), false)},
-         RowCut::EndsTable},
+         RowCut::GoesOn},
         {{"a list inside a list in its cell",
           RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
          RowCut::GoesOn},
