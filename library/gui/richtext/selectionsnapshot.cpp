@@ -475,6 +475,8 @@ private:
                     + (m_taker.beginsWithTableAfterMark(cell.items) && m_taker.endsWithTable(into->items) ? 1 : 0);
                 into->items.insert(into->items.end(), from, cell.items.end());
                 into->rowSpan = std::max(into->rowSpan, cell.rowSpan);
+                // The spans the toolkit reads are those of the cell's format.
+                into->format.setTableCellRowSpan(into->rowSpan);
                 return;
             }
             place(before, row, cell);
