@@ -395,7 +395,8 @@ private:
     // its characters, in a table that goes on from it (goOnInNextTable).
     void endTables();
     // Ends the outermost table in the cell being written, which goes on in
-    // the first row of a table after it; whether it could.
+    // the first row of a table after it, with the tables open right in it
+    // (each in the cell of the one around); whether it could.
     bool goOnInNextTable();
     // The cells open in the table open at `table` that go on in the next
     // table, each holding the table of the next right inside it, the
