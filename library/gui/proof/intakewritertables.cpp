@@ -304,46 +304,43 @@ bool BoundedWriter::goOnInNextTable()
     // the cell go on there as lists cut at a step do: the innermost item's
     // words after the mark, which says that its list goes on too; a list
     // around it, opened again around the list inside, says so at its next
-    // item. A table open right in the cell goes on in the cell the same way,
-    // after a mark alone in the cell's block before it, and so does a table
-    // open in that one's cell. Where a cell that holds its row stands open,
-    // a table stands in a block or an item of the cell, or words stand
-    // outside the cells, the table ends instead.
+    // item. A table open in the cell, right in it or in its blocks, goes on
+    // in the cell the same way, after a mark alone in the block before it,
+    // and so does a table open in that one's cell. Where a cell that holds
+    // its row stands open, a table stands in an item of a list in the cell,
+    // or words stand outside the cells, the table ends instead.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
     }
-    const std::vector<std::size_t> cells = cellsGoingOn(table);
-    if (editing() || !m_displaced.empty() || cells.empty()) {
+    const std::vector<std::size_t> tables = tablesGoingOn(table);
+    if (editing() || !m_displaced.empty() || tables.empty()) {
         return false;
     }
-    const std::size_t inner = cells.back() + 1;
     const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
-    const bool listGoesOn = std::any_of(reopened.begin() + static_cast<std::ptrdiff_t>(inner - table), reopened.end(),
-                                        [](const Open& open) { return open.role == ElementKind::List; });
+    const auto at = [&reopened, table](std::size_t index) {
+        return reopened.begin() + static_cast<std::ptrdiff_t>(index - table);
+    };
+    const std::size_t inner = tables.back() + 3;
+    const bool listGoesOn =
+        std::any_of(at(inner), reopened.end(), [](const Open& open) { return open.role == ElementKind::List; });
     m_body += displaymarks::Join(displaymarks::Parted::Nothing);
     noteListSeamsInCell(inner);
     closeTo(table);
     m_tableCharacters = 0;
-    for (const std::size_t cell : cells) {
-        reopenCellAfterCut(std::vector<Open>(reopened.begin() + static_cast<std::ptrdiff_t>(cell - 2 - table),
-                                             reopened.begin() + static_cast<std::ptrdiff_t>(cell + 1 - table)));
-        if (cell != cells.back()) {
-            // The cell's block before the table inside, which the toolkit
-            // reads empty, holds the mark alone.
-            m_body += displaymarks::CellGoesOn();
-        }
+    for (std::size_t level = 0; level + 1 < tables.size(); ++level) {
+        reopenCellAfterCut(std::vector<Open>(at(tables[level]), at(tables[level] + 3)));
+        reopenAsWritten(std::vector<Open>(at(tables[level] + 3), at(tables[level + 1])));
+        // The block before the table inside, which the toolkit reads empty
+        // where nothing stands before the table in the cell, holds the mark
+        // alone.
+        m_body += displaymarks::CellGoesOn();
     }
+    reopenCellAfterCut(std::vector<Open>(at(tables.back()), at(inner)));
     if (listGoesOn) {
-        reopenAfterCut(
-            std::vector<Open>(reopened.begin() + static_cast<std::ptrdiff_t>(inner - table), reopened.end()));
+        reopenAfterCut(std::vector<Open>(at(inner), reopened.end()));
     } else {
-        for (std::size_t index = inner - table; index < reopened.size(); ++index) {
-            open(reopened[index].tag, reopened[index].role, reopened[index].attributes);
-            m_open.back().implied = reopened[index].implied;
-            m_open.back().linePixels = reopened[index].linePixels;
-            m_open.back().sizeless = reopened[index].sizeless;
-        }
+        reopenAsWritten(std::vector<Open>(at(inner), reopened.end()));
     }
     // After the markup opened again: the mark begins the words of the
     // cell's first block.
@@ -351,18 +348,24 @@ bool BoundedWriter::goOnInNextTable()
     return true;
 }
 
-std::vector<std::size_t> BoundedWriter::cellsGoingOn(std::size_t table) const
+std::vector<std::size_t> BoundedWriter::tablesGoingOn(std::size_t table) const
 {
-    std::vector<std::size_t> cells;
-    for (std::size_t at = table;; at += 3) {
+    std::vector<std::size_t> tables;
+    for (std::size_t at = table;;) {
         if (m_open.size() < at + 3 || m_open[at + 1].role != ElementKind::Row
             || m_open[at + 2].role != ElementKind::Cell || m_open[at + 2].holdsRow) {
             return {};
         }
-        cells.push_back(at + 2);
-        if (m_open.size() == at + 3 || m_open[at + 3].role != ElementKind::Table) {
-            return goesOnInCell(at + 3) ? cells : std::vector<std::size_t>();
+        tables.push_back(at);
+        std::size_t inside = at + 3;
+        while (inside < m_open.size()
+               && (m_open[inside].role == ElementKind::Block || m_open[inside].role == ElementKind::Inline)) {
+            ++inside;
         }
+        if (inside == m_open.size() || m_open[inside].role != ElementKind::Table) {
+            return goesOnInCell(at + 3) ? tables : std::vector<std::size_t>();
+        }
+        at = inside;
     }
 }
 
@@ -380,6 +383,16 @@ void BoundedWriter::reopenCellAfterCut(const std::vector<Open>& path)
     }
     openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
     m_open.back().linePixels = cell.linePixels;
+}
+
+void BoundedWriter::reopenAsWritten(const std::vector<Open>& markup)
+{
+    for (const Open& each : markup) {
+        open(each.tag, each.role, each.attributes);
+        m_open.back().implied = each.implied;
+        m_open.back().linePixels = each.linePixels;
+        m_open.back().sizeless = each.sizeless;
+    }
 }
 
 void BoundedWriter::noteListSeamsInCell(std::size_t from)
