@@ -246,11 +246,57 @@ RunMark FirstMarkInColumn(const QTextTable* table, int column)
 
 bool JoinsNext(const QTextBlock& block);
 
+// Whether `block` holds nothing but the mark of a cell that goes on, right
+// before a table: the cell's own block before a table that stood open in
+// the cell at the cut.
+bool HoldsCellGoesOnBeforeTable(const QTextBlock& block)
+{
+    const QTextDocument* document = block.document();
+    return block.length() == 2 && block.text() == QStringView(u"\u200B")
+           && document->characterAt(block.position() + 1) == QChar(0xFDD0)
+           && markjoins::HoldsCellGoesOn(MarkOfRun(block.begin().fragment().charFormat()), block.length());
+}
+
+// The table that ends `cell`, the empty block after it; none where none
+// does.
+QTextTable* TableEndingCell(const QTextTableCell& cell)
+{
+    QTextCursor at = cell.lastCursorPosition();
+    const QTextBlock last = at.block();
+    if (last.length() != 1 || last.position() == 0
+        || last.document()->characterAt(last.position() - 1) != QChar(0xFDD1)) {
+        return nullptr;
+    }
+    at.setPosition(last.position() - 1);
+    QTextTable* table = at.currentTable();
+    return table && table->lastPosition() == last.position() - 1 ? table : nullptr;
+}
+
 // The tables of a copy of the page, whose joins markjoins::JoinTableBefore
 // gives back.
 class DocumentTables
 {
 public:
+    // Joins each of `tables` (in the page's order) that goes on with the
+    // table before it; the tables inside one that goes go with it.
+    void joinEach(const std::vector<QTextTable*>& tables)
+    {
+        QSet<QTextTable*> gone;
+        for (QTextTable* table : tables) {
+            if (gone.contains(table)) {
+                continue;
+            }
+            std::vector<QTextTable*> inside;
+            CollectTables(table, inside);
+            if (markjoins::JoinTableBefore(*this, table)) {
+                gone.insert(table);
+                for (QTextTable* each : inside) {
+                    gone.insert(each);
+                }
+            }
+        }
+    }
+
     RunMark firstMark(QTextTable* table, int column) const { return FirstMarkInColumn(table, column); }
     QTextTable* tableBefore(QTextTable* table) const { return TableBefore(table); }
     int rows(QTextTable* table) const { return table->rows(); }
@@ -271,11 +317,21 @@ public:
     void goOnIn(QTextTable* before, int row, const QTextTableCell& cell)
     {
         const QTextDocumentFragment words = WordsOf(cell);
-        QTextCursor into = before->cellAt(row, cell.column()).lastCursorPosition();
-        into.insertBlock(cell.firstCursorPosition().blockFormat());
-        const int first = into.position();
-        into.insertFragment(words);
-        DropEmptyBefore(into, first);
+        const QTextTableCell there = before->cellAt(row, cell.column());
+        QTextCursor into = there.lastCursorPosition();
+        if (HoldsCellGoesOnBeforeTable(cell.firstCursorPosition().block()) && TableEndingCell(there)) {
+            // The mark goes with its block: the empty block after the table
+            // there stands between the two tables.
+            const int first = into.position();
+            into.insertFragment(words);
+            DropMarkAt(into, first);
+            m_tableCopied = true;
+        } else {
+            into.insertBlock(cell.firstCursorPosition().blockFormat());
+            const int first = into.position();
+            into.insertFragment(words);
+            DropEmptyBefore(into, first);
+        }
         if (cell.rowSpan() > 1) {
             before->mergeCells(row, cell.column(), cell.rowSpan(), before->cellAt(row, cell.column()).columnSpan());
         }
@@ -302,8 +358,42 @@ public:
         gone.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
         gone.removeSelectedText();
     }
+    void joinInCell(QTextTable* before, int row, int column)
+    {
+        if (!std::exchange(m_tableCopied, false)) {
+            return;
+        }
+        // The toolkit gives a table copied in its place among the frames
+        // once the edit that copied it ends (JoinTables runs in Undo's).
+        QTextCursor edit(before->document());
+        edit.endEditBlock();
+        edit.beginEditBlock();
+        const QTextTableCell cell = before->cellAt(row, column);
+        std::vector<QTextTable*> inside;
+        CollectTables(before, inside);
+        std::vector<QTextTable*> tables;
+        for (QTextTable* each : inside) {
+            if (each->firstPosition() > cell.firstPosition() && each->lastPosition() < cell.lastPosition()) {
+                tables.push_back(each);
+            }
+        }
+        joinEach(tables);
+    }
 
 private:
+    // Whether goOnIn copied a table that goes on into the cell.
+    bool m_tableCopied = false;
+
+    // The mark of a cell that goes on, inserted at `at`, goes.
+    static void DropMarkAt(QTextCursor& cursor, int at)
+    {
+        if (cursor.document()->characterAt(at) == QChar(0x200B)) {
+            cursor.setPosition(at);
+            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+
     // The toolkit inserts words that begin with a list's item in a block
     // after the one that `first` begins, which it leaves empty: that one
     // goes, the words' first block in its place.
@@ -329,22 +419,8 @@ void JoinTables(QTextDocument& document)
 {
     std::vector<QTextTable*> tables;
     CollectTables(document.rootFrame(), tables);
-    QSet<QTextTable*> gone;
     DocumentTables road;
-    for (QTextTable* table : tables) {
-        if (gone.contains(table)) {
-            continue;
-        }
-        // The tables inside go with it, if it goes.
-        std::vector<QTextTable*> inside;
-        CollectTables(table, inside);
-        if (markjoins::JoinTableBefore(road, table)) {
-            gone.insert(table);
-            for (QTextTable* each : inside) {
-                gone.insert(each);
-            }
-        }
-    }
+    road.joinEach(tables);
 }
 
 // Whether `block` holds nothing but the mark between two frames that are one.
@@ -790,8 +866,33 @@ class ShownTables
 {
 public:
     RunMark firstMark(QTextTable* table, int column) const { return FirstMarkInColumn(table, column); }
-    QTextTable* tableBefore(QTextTable* table) const { return TableBeforeOnceFramesJoin(table); }
+    // A table that begins a cell that goes on, after the mark alone, goes
+    // on from the table that ends the cell it goes on in, as the tables
+    // around are joined.
+    QTextTable* tableBefore(QTextTable* table)
+    {
+        QTextTable* before = TableBeforeOnceFramesJoin(table);
+        return before ? before : markjoins::TableBeforeInCell(*this, table);
+    }
     int columns(QTextTable* table) const { return table->columns(); }
+    int rows(QTextTable* table) const { return table->rows(); }
+    markjoins::CellBegun<QTextTable*> cellBegun(QTextTable* table) const
+    {
+        auto* around = qobject_cast<QTextTable*>(table->parentFrame());
+        if (!around) {
+            return {};
+        }
+        const QTextTableCell cell = around->cellAt(table->firstPosition() - 1);
+        const QTextBlock first = cell.firstCursorPosition().block();
+        if (cell.row() != 0 || first.position() + first.length() != table->firstPosition()) {
+            return {};
+        }
+        return {around, cell.column(), HoldsCellGoesOnBeforeTable(first)};
+    }
+    QTextTable* endsCell(QTextTable* table, int row, int column) const
+    {
+        return TableEndingCell(table->cellAt(row, column));
+    }
 };
 
 // The table of `document` that ends at `position` (`ending`), or begins
@@ -830,7 +931,7 @@ int CellGoingOnAfter(const QTextBlock& block, ShownTables& tables)
         return -1;
     }
     for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
-        if (next.length() == 1 || HoldsFramesGoOn(next)) {
+        if (next.length() == 1 || HoldsFramesGoOn(next) || HoldsCellGoesOnBeforeTable(next)) {
             continue;
         }
         QTextTable* after = QTextCursor(next).currentTable();

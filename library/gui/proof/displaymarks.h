@@ -62,8 +62,15 @@ struct ListGoingOn;
 //     items, the mark saying that the innermost                as above; each
 //     goes on (as the item's mark of a list                    list joins the
 //     going on), a list around it saying so at                 list before as
-//     its next item                                            an item's mark
-//                                                              has it
+//     its next item; a table open right in the                 an item's mark
+//     cell goes on in it the same way, the mark                has it; a table
+//     alone in the cell's block before it (and                 in the cell
+//     so on, however deep)                                     joins the table
+//                                                              it goes on from
+//                                                              in the cell
+//                                                              joined, the
+//                                                              mark's block
+//                                                              gone
 //   the empty line that the toolkit reads where    line       removing it and
 //     preformatted words end the text with a                   beginning an
 //     line end (the display ends the block                     empty block
@@ -200,7 +207,9 @@ QString NoWords();
 QString TableGoesOn();
 // The HTML written where the words of a cell go on in the first row of a
 // table that goes on from the table before it, whose last row the cell
-// stands in: the words before end their block with a join.
+// stands in: the words before end their block with a join. Where a table
+// open in the cell goes on in it, the mark stands alone in the cell's block
+// before that table.
 QString CellGoesOn();
 // The same where a list stands open in the cell, the item the words stand
 // in going on: the list the cell opens again goes on from the list before

@@ -395,8 +395,22 @@ private:
     // its characters, in a table that goes on from it (goOnInNextTable).
     void endTables();
     // Ends the outermost table in the cell being written, which goes on in
-    // the first row of a table after it; whether it could.
+    // the first row of a table after it, with the tables open in it (each
+    // in the cell of the one around); whether it could.
     bool goOnInNextTable();
+    // The tables open from `table` on that go on in the next table, each
+    // in the cell of the one before (right in it, or in its blocks and
+    // inline markup), the innermost cell holding what goesOnInCell takes:
+    // where each stands in the open elements; none where the open elements
+    // stand otherwise.
+    std::vector<std::size_t> tablesGoingOn(std::size_t table) const;
+    // Opens again, after the cut, the table, the row and the cell of `path`
+    // (as they stood at the cut): the columns before the cell one empty
+    // cell.
+    void reopenCellAfterCut(const std::vector<Open>& path);
+    // Opens `markup` again after the cut (blocks and inline markup) as it
+    // was written.
+    void reopenAsWritten(const std::vector<Open>& markup);
     // Whether what is open in that cell from `from` on goes on in the next
     // table's cell: inline markup, blocks and lists, each in its item.
     bool goesOnInCell(std::size_t from) const;

@@ -304,29 +304,78 @@ bool BoundedWriter::goOnInNextTable()
     // the cell go on there as lists cut at a step do: the innermost item's
     // words after the mark, which says that its list goes on too; a list
     // around it, opened again around the list inside, says so at its next
-    // item. Where a table or a cell that holds its row stands open in the
-    // cell, or words stand outside the cells, the table ends instead: a
-    // table inside goes with the words of its cell as they join the cell
-    // before, and would join no table there.
+    // item. A table open in the cell, right in it or in its blocks, goes on
+    // in the cell the same way, after a mark alone in the block before it,
+    // and so does a table open in that one's cell. Where a cell that holds
+    // its row stands open, a table stands in an item of a list in the cell,
+    // or words stand outside the cells, the table ends instead.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
     }
-    if (editing() || !m_displaced.empty() || m_open.size() < table + 3 || m_open[table + 1].role != ElementKind::Row
-        || m_open[table + 2].role != ElementKind::Cell || m_open[table + 2].holdsRow || !goesOnInCell(table + 3)) {
+    const std::vector<std::size_t> tables = tablesGoingOn(table);
+    if (editing() || !m_displaced.empty() || tables.empty()) {
         return false;
     }
     const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
-    const Open& cell = reopened[2];
-    const bool listGoesOn = std::any_of(reopened.begin() + 3, reopened.end(),
-                                        [](const Open& open) { return open.role == ElementKind::List; });
+    const auto at = [&reopened, table](std::size_t index) {
+        return reopened.begin() + static_cast<std::ptrdiff_t>(index - table);
+    };
+    const std::size_t inner = tables.back() + 3;
+    const bool listGoesOn =
+        std::any_of(at(inner), reopened.end(), [](const Open& open) { return open.role == ElementKind::List; });
     m_body += displaymarks::Join(displaymarks::Parted::Nothing);
-    noteListSeamsInCell(table + 3);
+    noteListSeamsInCell(inner);
     closeTo(table);
     m_tableCharacters = 0;
-    open(reopened[0].tag, ElementKind::Table, reopened[0].attributes);
-    open(reopened[1].tag, ElementKind::Row, reopened[1].attributes);
-    m_open.back().implied = reopened[1].implied;
+    for (std::size_t level = 0; level + 1 < tables.size(); ++level) {
+        reopenCellAfterCut(std::vector<Open>(at(tables[level]), at(tables[level] + 3)));
+        reopenAsWritten(std::vector<Open>(at(tables[level] + 3), at(tables[level + 1])));
+        // The block before the table inside, which the toolkit reads empty
+        // where nothing stands before the table in the cell, holds the mark
+        // alone.
+        m_body += displaymarks::CellGoesOn();
+    }
+    reopenCellAfterCut(std::vector<Open>(at(tables.back()), at(inner)));
+    if (listGoesOn) {
+        reopenAfterCut(std::vector<Open>(at(inner), reopened.end()));
+    } else {
+        reopenAsWritten(std::vector<Open>(at(inner), reopened.end()));
+    }
+    // After the markup opened again: the mark begins the words of the
+    // cell's first block.
+    m_body += listGoesOn ? displaymarks::CellAndListGoOn() : displaymarks::CellGoesOn();
+    return true;
+}
+
+std::vector<std::size_t> BoundedWriter::tablesGoingOn(std::size_t table) const
+{
+    std::vector<std::size_t> tables;
+    for (std::size_t at = table;;) {
+        if (m_open.size() < at + 3 || m_open[at + 1].role != ElementKind::Row
+            || m_open[at + 2].role != ElementKind::Cell || m_open[at + 2].holdsRow) {
+            return {};
+        }
+        tables.push_back(at);
+        std::size_t inside = at + 3;
+        while (inside < m_open.size()
+               && (m_open[inside].role == ElementKind::Block || m_open[inside].role == ElementKind::Inline)) {
+            ++inside;
+        }
+        if (inside == m_open.size() || m_open[inside].role != ElementKind::Table) {
+            return goesOnInCell(at + 3) ? tables : std::vector<std::size_t>();
+        }
+        at = inside;
+    }
+}
+
+void BoundedWriter::reopenCellAfterCut(const std::vector<Open>& path)
+{
+    // `path`: the table, the row and the cell as they stood at the cut.
+    const Open& cell = path[2];
+    open(path[0].tag, ElementKind::Table, path[0].attributes);
+    open(path[1].tag, ElementKind::Row, path[1].attributes);
+    m_open.back().implied = path[1].implied;
     if (cell.column > 0) {
         const std::size_t row = m_open.size();
         openCell(QByteArrayLiteral("td"), cell.column, 1, QString());
@@ -334,20 +383,16 @@ bool BoundedWriter::goOnInNextTable()
     }
     openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
     m_open.back().linePixels = cell.linePixels;
-    if (listGoesOn) {
-        reopenAfterCut(std::vector<Open>(reopened.begin() + 3, reopened.end()));
-    } else {
-        for (std::size_t index = 3; index < reopened.size(); ++index) {
-            open(reopened[index].tag, reopened[index].role, reopened[index].attributes);
-            m_open.back().implied = reopened[index].implied;
-            m_open.back().linePixels = reopened[index].linePixels;
-            m_open.back().sizeless = reopened[index].sizeless;
-        }
+}
+
+void BoundedWriter::reopenAsWritten(const std::vector<Open>& markup)
+{
+    for (const Open& each : markup) {
+        open(each.tag, each.role, each.attributes);
+        m_open.back().implied = each.implied;
+        m_open.back().linePixels = each.linePixels;
+        m_open.back().sizeless = each.sizeless;
     }
-    // After the markup opened again: the mark begins the words of the
-    // cell's first block.
-    m_body += listGoesOn ? displaymarks::CellAndListGoOn() : displaymarks::CellGoesOn();
-    return true;
 }
 
 void BoundedWriter::noteListSeamsInCell(std::size_t from)

@@ -166,6 +166,15 @@ TableGoingOn<Table> GoesOnFrom(Road& road, Table table)
     return TableGoingOn<Table>{before, goingOn};
 }
 
+// Whether a block of `length` characters (its end counted) whose one run
+// carries `mark` holds nothing but the mark of a cell that goes on: the
+// cell's own block before a table that stood open in the cell at the cut,
+// which goes on in the cell as the cell does (JoinTableBefore).
+inline bool HoldsCellGoesOn(const displaymarks::RunMark& mark, int length)
+{
+    return mark.join == displaymarks::JoinMark::Cell && length == 2;
+}
+
 // A table that goes on from the table before it (GoesOnFrom) moves its rows
 // to the end of that table. Where a cell of its first row goes on, the
 // first row's cells go into the last row of that table: that cell's words
@@ -183,6 +192,16 @@ TableGoingOn<Table> GoesOnFrom(Road& road, Table table)
 //       the cell at `row` and its column, as the cell was
 //   void takeAway(Table before, Table table)
 //       the table, and the block between the two, gone
+//   void joinInCell(Table before, int row, int column)
+//       the tables of the cell at `row` and `column` each joined with the
+//       table before it there (JoinTableBefore), once the words of a cell
+//       went on in it
+// Where the words of the cell that goes on begin with a table (one stood
+// open in the cell at the cut: its own block holds nothing but the mark,
+// HoldsCellGoesOn), the cell there ends with the table it goes on from and
+// the empty block after that: goOnIn keeps that block alone between the two,
+// the mark's block gone, and the table after goes on from the one before
+// as any table does, the words of its own cell too.
 // Whether the table went into the one before it.
 template <typename Road, typename Table>
 bool JoinTableBefore(Road& road, Table table)
@@ -209,7 +228,46 @@ bool JoinTableBefore(Road& road, Table table)
         road.place(before, base + row, cell);
     });
     road.takeAway(before, table);
+    if (goingOn >= 0) {
+        road.joinInCell(before, base, goingOn);
+    }
     return true;
+}
+
+// A table that begins a cell of a table's first row, after the cell's own
+// block: `table`, that of the cell (false for none), its column, and
+// whether that block holds nothing but the mark of a cell that goes on
+// (HoldsCellGoesOn).
+template <typename Table>
+struct CellBegun
+{
+    Table table{};
+    int column = 0;
+    bool afterMark = false;
+};
+
+// The table that a table goes on from where it begins a cell that goes on,
+// after the cell's block that holds the mark alone, as the page stands
+// before its tables are joined: the table that ends the cell it goes on in
+// (GoesOnFrom), an empty block after it; none elsewhere. `road` hands the
+// tables as GoesOnFrom reads them, and:
+//   CellBegun<Table> cellBegun(Table)
+//   int rows(Table)
+//   Table endsCell(Table, int row, int column)
+//       the table that ends the cell at `row` and `column`, an empty block
+//       after it; none where none does
+template <typename Road, typename Table>
+Table TableBeforeInCell(Road& road, Table table)
+{
+    const CellBegun<Table> begun = road.cellBegun(table);
+    if (!begun.table || !begun.afterMark) {
+        return Table{};
+    }
+    const TableGoingOn<Table> on = GoesOnFrom(road, begun.table);
+    if (!on.before || on.cellColumn != begun.column) {
+        return Table{};
+    }
+    return road.endsCell(on.before, road.rows(on.before) - 1, begun.column);
 }
 
 // Whether a block of `length` characters (its end counted) whose one run

@@ -351,6 +351,25 @@ private:
         return item.block >= 0 && m_snapshot.m_blocks[static_cast<std::size_t>(item.block)].runs.empty();
     }
 
+    // Whether `items` (of a cell) begin with a block that holds nothing but
+    // the mark of a cell that goes on, right before a table.
+    bool beginsWithTableAfterMark(const std::vector<Item>& items) const
+    {
+        if (items.size() < 2 || items.front().block < 0 || items[1].table < 0) {
+            return false;
+        }
+        const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(items.front().block)];
+        return each.runs.size() == 1
+               && markjoins::HoldsCellGoesOn(markOf(each.runs.front()), each.runs.front().length + 1);
+    }
+
+    // Whether `items` (of a cell) end with a table, an empty block after it.
+    bool endsWithTable(const std::vector<Item>& items) const
+    {
+        return items.size() >= 2 && emptyBlock(items.back()) && items[items.size() - 2].table >= 0
+               && !m_snapshot.m_tables[static_cast<std::size_t>(items[items.size() - 2].table)].frame;
+    }
+
     // The frames taken, whose joins markjoins::JoinFrameBefore gives back:
     // `joined`, the items of their frame up to the one joined.
     class SnapshotFrames
@@ -448,8 +467,16 @@ private:
         void goOnIn(Table* before, int row, Cell& cell)
         {
             if (Cell* into = cellAt(*before, row, cell.column)) {
-                into->items.insert(into->items.end(), cell.items.begin(), cell.items.end());
+                // Where a table goes on in it, the mark's block before that
+                // table goes: the empty block after the table there stands
+                // between the two.
+                const auto from =
+                    cell.items.begin()
+                    + (m_taker.beginsWithTableAfterMark(cell.items) && m_taker.endsWithTable(into->items) ? 1 : 0);
+                into->items.insert(into->items.end(), from, cell.items.end());
                 into->rowSpan = std::max(into->rowSpan, cell.rowSpan);
+                // The spans the toolkit reads are those of the cell's format.
+                into->format.setTableCellRowSpan(into->rowSpan);
                 return;
             }
             place(before, row, cell);
@@ -476,6 +503,12 @@ private:
                                 before->cells.end());
         }
         void takeAway(Table*, Table* table) { table->cells.clear(); }
+        void joinInCell(Table* before, int row, int column)
+        {
+            if (Cell* cell = cellAt(*before, row, column)) {
+                m_taker.joinTables(cell->items);
+            }
+        }
 
     private:
         // From the last cell: the cells stand row by row, and those asked

@@ -197,48 +197,37 @@ QStringList WordsOf(const QString& text)
     return text.split(space, Qt::SkipEmptyParts);
 }
 
-// Where the display lays out a row too long to be laid out whole.
-enum class RowCut
-{
-    // The row goes on in a table after the cut, which leaves as one with the
-    // table before it.
-    GoesOn,
-    // The table ends at the cut: the rest of the row and the rows after it
-    // leave after the table, every word in order.
-    EndsTable,
-};
-
-struct CutRowShape
-{
-    Shape shape;
-    RowCut cut;
-};
-
-// The rows too long, by what stands open in the cut cell.
-std::vector<CutRowShape> CutRowShapes()
+// The rows too long, by what stands open in the cut cell: the row goes on
+// in a table after the cut, with the tables and lists open in the cell,
+// which leaves as one with the table before it.
+std::vector<Shape> CutRowShapes()
 {
     using leavingcompare::RowTooLongAround;
+    const QString inner = QStringLiteral("<table border=\"1\"><tr><td>x</td><td>");
+    const QString innerEnd = QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table>");
     return {
-        {{"a table in its cell",
-          RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td>"),
-                           QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table>"), false)},
-         RowCut::EndsTable},
-        {{"a list inside a list in its cell",
-          RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
-         RowCut::GoesOn},
-        {{"three lists inside each other in its cell",
-          RowTooLongAround(QStringLiteral("<ol start=\"4\"><li>top<ul><li>middle<ol type=\"i\">"),
-                           QStringLiteral("</ol>after</li></ul></li><li>next</li></ol>"), true)},
-         RowCut::GoesOn},
-        {{"bullets inside bullets ending the outer list in its cell",
-          RowTooLongAround(QStringLiteral("<ul><li>outer<ul>"), QStringLiteral("</ul></li></ul>"), true)},
-         RowCut::GoesOn},
+        {"a table in its cell", RowTooLongAround(inner, innerEnd, false)},
+        {"a table in a table in its cell",
+         RowTooLongAround(inner + QStringLiteral("<table border=\"1\"><tr><td>p</td><td>q</td><td>"),
+                          QStringLiteral("</td></tr><tr><td colspan=\"2\">r</td><td>s</td></tr></table>") + innerEnd,
+                          false)},
+        {"a table in a block of its cell",
+         RowTooLongAround(QStringLiteral("<div style=\"margin-left:8px\"><b>") + inner,
+                          innerEnd + QStringLiteral("</b></div>"), false)},
+        {"a list inside a list in a table in its cell",
+         RowTooLongAround(inner + QStringLiteral("<ul><li>outer<ol>"),
+                          QStringLiteral("</ol></li><li>next</li></ul>") + innerEnd, true)},
+        {"a table in its cell, cut in a cell spanning two rows",
+         RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td rowspan=\"2\">"),
+                          QStringLiteral("</td></tr><tr><td>y</td></tr></table>"), false)},
+        {"a list inside a list in its cell",
+         RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
+        {"three lists inside each other in its cell",
+         RowTooLongAround(QStringLiteral("<ol start=\"4\"><li>top<ul><li>middle<ol type=\"i\">"),
+                          QStringLiteral("</ol>after</li></ul></li><li>next</li></ol>"), true)},
+        {"bullets inside bullets ending the outer list in its cell",
+         RowTooLongAround(QStringLiteral("<ul><li>outer<ul>"), QStringLiteral("</ul></li></ul>"), true)},
     };
-}
-
-std::string CutRowName(const ::testing::TestParamInfo<CutRowShape>& info)
-{
-    return ShapeName(::testing::TestParamInfo<Shape>(info.param.shape, info.index));
 }
 
 // The tables of `document` in the page's order (those inside a cell after
@@ -284,28 +273,30 @@ QStringList TablesOf(const QTextDocument& document)
     return tables;
 }
 
-class LeavingCutRowTest : public ::testing::TestWithParam<CutRowShape>
+class LeavingCutRowTest : public ::testing::TestWithParam<Shape>
 {};
 
 TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const CutRowShape& row = GetParam();
-    const QString html = row.shape.html();
+    const QString html = GetParam().html();
     TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
     stored.setHtml(BoundedBody(html, Purpose::Editing).html());
     const QStringList words = WordsOf(stored.toPlainText());
     const QStringList storedTables = TablesOf(stored);
+    QTextCursor storedAll(&stored);
+    storedAll.select(QTextCursor::Document);
+    const QString storedText = QTextDocumentFragment(storedAll).toPlainText();
     ShownBody shown(Window::Reader, html);
     // The display lays the row out in parts: the words after the cut stand
-    // in a table after the one the row begins in, or after that table.
+    // in a table after the one the row begins in.
     const QTextDocument* page = shown.widget().document();
-    const QTextTable* rowStart = page->find(QStringLiteral("d"), 0, QTextDocument::FindWholeWords).currentTable();
+    const QTextCursor rowStart = page->find(QStringLiteral("d"), 0, QTextDocument::FindWholeWords);
     const QTextCursor cut = page->find(QStringLiteral("end"), 0, QTextDocument::FindWholeWords);
-    ASSERT_TRUE(rowStart != nullptr && !cut.isNull());
-    ASSERT_TRUE(cut.currentTable() != rowStart) << "the display cut no table in the row";
-    ASSERT_EQ(cut.currentTable() != nullptr, row.cut == RowCut::GoesOn) << "where the words after the cut stand";
+    ASSERT_TRUE(rowStart.currentTable() != nullptr && !cut.isNull());
+    ASSERT_TRUE(cut.currentFrame() != rowStart.currentFrame()) << "the display cut no table in the row";
+    EXPECT_TRUE(cut.currentTable() != nullptr) << "the words after the cut stand after the table";
     for (const auto& way : LeavingWays) {
         SCOPED_TRACE(way.name);
         const Left left = shown.leaving(way.way, folder);
@@ -313,7 +304,12 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
         read.setHtml(left.html);
         const QStringList leftWords = WordsOf(way.way == Way::ExportHtml ? read.toPlainText() : left.text);
         EXPECT_TRUE(leftWords == words) << FirstDifference(words, leftWords);
-        if (row.cut == RowCut::GoesOn && way.way != Way::ExportText) {
+        // The lines too, where the cut falls between the tables' cells.
+        const QString text = way.way == Way::ExportText ? stored.toPlainText() : storedText;
+        if (way.way != Way::ExportHtml) {
+            EXPECT_TRUE(left.text == text) << TextDifference(text, left.text);
+        }
+        if (way.way != Way::ExportText) {
             const QStringList tables = TablesOf(read);
             EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
         }
@@ -327,14 +323,12 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
         const std::unique_ptr<QTextDocument> written = LeavingText(all).document(format);
         const QStringList writtenWords = WordsOf(written->toPlainText());
         EXPECT_TRUE(writtenWords == words) << FirstDifference(words, writtenWords);
-        if (row.cut == RowCut::GoesOn) {
-            const QStringList tables = TablesOf(*written);
-            EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
-        }
+        const QStringList tables = TablesOf(*written);
+        EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CutRows, LeavingCutRowTest, ::testing::ValuesIn(CutRowShapes()), CutRowName);
+INSTANTIATE_TEST_SUITE_P(CutRows, LeavingCutRowTest, ::testing::ValuesIn(CutRowShapes()), ShapeName);
 
 // A page shown as its plain text leaves as the fragment the toolkit makes of
 // the text; its plain text is written without making the fragment.
