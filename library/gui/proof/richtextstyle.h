@@ -108,9 +108,13 @@ QString BoundedStyleSheet(const QString& sheet,
 // The rules of a sheet as BoundedStyleSheet writes it, matched against
 // an element as the toolkit's own CSS matches them: by element name and
 // class, through the descendant and child combinators, the rules applied by
-// the specificity of their selectors and then in the sheet's order. A
-// selector the matching here is not sure of (an id, which no written
-// element keeps; a pseudo-class; a sibling combinator) matches nothing.
+// the specificity of their selectors and then in the sheet's order. The
+// toolkit reads a pseudo-class as a class in specificity, applies a rule
+// whose element's pseudo-classes are all ":enabled" (and ":link" of a link
+// alone, never a block's, a table's or a cell's), and reads no pseudo-class
+// of the elements further out. A selector it applies nowhere (a sibling
+// combinator, any other pseudo-class of the element) or the matching here is
+// not sure of (an id, which no written element keeps) matches nothing.
 class SheetRules
 {
 public:
