@@ -112,9 +112,10 @@ QString BoundedStyleSheet(const QString& sheet,
 // toolkit reads a pseudo-class as a class in specificity, applies a rule
 // whose element's pseudo-classes are all ":enabled" (and ":link" of a link
 // alone, never a block's, a table's or a cell's), and reads no pseudo-class
-// of the elements further out. A selector it applies nowhere (a sibling
-// combinator, any other pseudo-class of the element) or the matching here is
-// not sure of (an id, which no written element keeps) matches nothing.
+// of the elements further out. A selector of any other pseudo-class of the
+// element, which it applies nowhere, or that the matching here is not sure
+// of (an id, which no written element keeps; a sibling combinator, which the
+// toolkit follows and this matching does not) matches nothing.
 class SheetRules
 {
 public:
