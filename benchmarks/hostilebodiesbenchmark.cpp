@@ -272,6 +272,10 @@ const Family Families[] = {
     {"wide_pictures", "", "<img src=\"x%1\" width=\"4096\">w ", "<p>Closing words</p>"},
     {"big_font_paragraphs", "<font size=\"7\">", "<p>w%1</p>", "</font><p>Closing words</p>"},
     {"sheet_margin_paragraphs", "<style>p { margin-top: 1px }</style>", "<p>w%1</p>", "<p>Closing words</p>"},
+    // A sheet's cell paddings and borders, matched against every cell for
+    // the marks of those the display leaves out.
+    {"sheet_padding_cells", "<style>td { padding: 1px; border: 1px solid } td td { padding: 2px }</style><table>",
+     "<tr><td>%1</td><td>w</td></tr>", "</table><p>Closing words</p>"},
     {"style_rule_paragraphs", "<style>p { font-size: 72pt; margin: 40px }</style>", "<p>w%1</p>",
      "<p>Closing words</p>"},
     {"many_attributes", "<b", " a%1", ">bold</b><p>Closing words</p>"},

@@ -1509,6 +1509,15 @@ QString FrameHeightsAsStored(bool table, QStringView attributes)
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
 }
 
+QString FrameUnderSheet(QStringView sheet, QStringView attributes)
+{
+    // A rule's declarations hold no brace.
+    if (sheet.isEmpty()) {
+        return attributes.toString();
+    }
+    return QLatin1Char('{') + sheet.toString() + QLatin1Char('}') + attributes.toString();
+}
+
 std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& format)
 {
     std::vector<std::pair<bool, QString>> frames;
@@ -2038,6 +2047,23 @@ Format WithPropertiesOf(Format format, const QTextFormat& read, const int (&prop
     return format;
 }
 
+// A table of one cell, the attributes as stored (FrameUnderSheet) on the
+// table or on the cell, under a sheet of the declarations before them.
+QString FrameOfOneCell(bool table, QStringView stored)
+{
+    QString sheet;
+    if (stored.startsWith(QLatin1Char('{'))) {
+        const qsizetype close = stored.indexOf(QLatin1Char('}'));
+        sheet = QStringLiteral("<style>%1 { %2 }</style>")
+                    .arg(QLatin1String(table ? "table" : "td"), stored.mid(1, close - 1).toString());
+        stored = stored.mid(close + 1);
+    }
+    const QString attributes = QLatin1Char(' ') + stored.trimmed().toString();
+    return sheet
+           + QStringLiteral("<table%1><tr><td%2>x</td></tr></table>")
+                 .arg(table ? attributes : QString(), table ? QString() : attributes);
+}
+
 }  // namespace
 
 QTextTableFormat HeightsRead::tableGiven(QTextTableFormat table, QStringView stored)
@@ -2055,11 +2081,8 @@ const std::pair<QTextTableFormat, QTextTableCellFormat>& HeightsRead::readFrame(
     const QString key = QLatin1String(table ? "t" : "c") + stored.toString();
     auto known = m_frames.constFind(key);
     if (known == m_frames.constEnd()) {
-        // A table of one cell, the attributes on the table or on the cell.
-        const QString attributes = QLatin1Char(' ') + stored.trimmed().toString();
         QTextDocument document;
-        document.setHtml(QStringLiteral("<table%1><tr><td%2>x</td></tr></table>")
-                             .arg(table ? attributes : QString(), table ? QString() : attributes));
+        document.setHtml(FrameOfOneCell(table, stored));
         QTextCursor inside(&document);
         inside.movePosition(QTextCursor::NextBlock);
         const QTextTable* read = inside.currentTable();

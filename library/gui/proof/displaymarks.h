@@ -251,6 +251,10 @@ QString HeightsAsStored(QStringView declarations, bool alone = false);
 // cell whose own it leaves out: a name, as above, which holds `attributes`,
 // the table's or the cell's as stored.
 QString FrameHeightsAsStored(bool table, QStringView attributes);
+// The attributes of a table or a cell as stored, for FrameHeightsAsStored,
+// under `sheet`, the declarations a style sheet's rules give it (which the
+// toolkit reads before the attributes), in braces before them.
+QString FrameUnderSheet(QStringView sheet, QStringView attributes);
 // The same before the first words after a cut of the display, in
 // the first item of a list that goes on there from the list before it, at
 // `depth` (1 for a list in no other): the margin declarations of the last

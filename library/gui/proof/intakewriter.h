@@ -94,6 +94,11 @@ private:
         // leaves out: its attributes as stored, for the mark on its first
         // words (FrameHeightsAsStored), until written.
         QString frameHeights;
+        // The declarations the style sheet's rules give it of those, where
+        // the display may leave them out, and whether they alone set the
+        // mark apart from what is shown.
+        QString frameSheet;
+        bool frameSheetOnly = false;
         // A row that the text did not open, around cells that stood bare.
         bool implied = false;
         // Inline markup: the height a line of every block inside it may
@@ -470,6 +475,13 @@ private:
     // where those sheets set any height the display may leave out; the last
     // one wins.
     QString sheetHeights(std::size_t depth);
+    // Reads m_sheetHeights and m_sheetFrameSizes of the sheets so far.
+    void readSheetRules();
+    // The declarations `rules` give the element open at `depth`.
+    QString sheetDeclarations(const richtextstyle::SheetRules& rules, std::size_t depth) const;
+    // Notes the borders, paddings and margins that the sheet gives the table
+    // or cell just opened (of `tag` and `attributes`), for its frame mark.
+    void noteSheetFrameSizes(const QByteArray& tag, const xmlChar** attributes);
     // Notes the line heights and margins the sheet gives the cell just
     // opened (`kept`: its attributes as shown), which the toolkit gives its
     // first block.
@@ -568,7 +580,10 @@ private:
     // The rules of m_sheetText that set a block's line heights or margins,
     // as stored, and how much of the text they were read of.
     richtextstyle::SheetRules m_sheetHeights;
-    qsizetype m_sheetHeightsRead = 0;
+    // The rules of m_sheetText that set a table's or a cell's borders,
+    // paddings or margins, read with m_sheetHeights.
+    richtextstyle::SheetRules m_sheetFrameSizes;
+    qsizetype m_sheetRulesRead = 0;
     int m_dropped = 0;
     std::vector<Open> m_open;
     std::vector<Reading> m_reading;

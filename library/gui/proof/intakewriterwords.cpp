@@ -486,9 +486,9 @@ void BoundedWriter::noteCellSheetHeights(const QString& kept)
     }
     // A cell's margins and line height are its first block's; its own,
     // as stored, after the sheet's.
-    const QString& stored = m_open.back().frameHeights;
-    m_heightsLeftOut = fromSheet + BlockHeightsDeclared(stored.isEmpty() ? kept : stored);
-    m_sheetOnlyMark = stored.isEmpty() ? m_heightsLeftOut : QString();
+    const bool own = !m_open.back().frameHeights.isEmpty() && !m_open.back().frameSheetOnly;
+    m_heightsLeftOut = fromSheet + BlockHeightsDeclared(own ? m_open.back().frameHeights : kept);
+    m_sheetOnlyMark = own ? QString() : m_heightsLeftOut;
 }
 
 QString BoundedWriter::firstItemsList()
@@ -505,23 +505,37 @@ QString BoundedWriter::firstItemsList()
                                     sheetHeights(depth - 1) + BlockHeightsDeclared(list.attributes));
 }
 
-QString BoundedWriter::sheetHeights(std::size_t depth)
+void BoundedWriter::readSheetRules()
 {
-    if (m_sheetText.isEmpty()) {
-        return QString();
+    if (m_sheetText.size() == m_sheetRulesRead) {
+        return;
     }
-    if (m_sheetText.size() != m_sheetHeightsRead) {
-        m_sheetHeightsRead = m_sheetText.size();
-        // Of a sheet that sets no height, the display leaves none out.
-        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
-        const QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, counting);
-        const auto blockHeight = [](QStringView declaration) {
-            return !BlockHeightsDeclared(QStringLiteral(" style=\"%1\"").arg(declaration)).isEmpty();
-        };
-        m_sheetHeights = counting.left() < richtextstyle::HeightBudget ? richtextstyle::SheetRules(sheet, blockHeight)
-                                                                       : richtextstyle::SheetRules();
+    m_sheetRulesRead = m_sheetText.size();
+    // Of a sheet that sets no height, the display leaves none out.
+    richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+    const QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, counting);
+    if (counting.left() >= richtextstyle::HeightBudget) {
+        m_sheetHeights = richtextstyle::SheetRules();
+        m_sheetFrameSizes = richtextstyle::SheetRules();
+        return;
     }
-    if (m_sheetHeights.isEmpty()) {
+    const auto blockHeight = [](QStringView declaration) {
+        return !BlockHeightsDeclared(QStringLiteral(" style=\"%1\"").arg(declaration)).isEmpty();
+    };
+    // What the toolkit reads of a sheet into a table's or a cell's own
+    // format: borders, paddings and margins.
+    const auto frameSize = [](QStringView declaration) {
+        return declaration.startsWith(QLatin1String("border"), Qt::CaseInsensitive)
+               || declaration.startsWith(QLatin1String("padding"), Qt::CaseInsensitive)
+               || declaration.startsWith(QLatin1String("margin"), Qt::CaseInsensitive);
+    };
+    m_sheetHeights = richtextstyle::SheetRules(sheet, blockHeight);
+    m_sheetFrameSizes = richtextstyle::SheetRules(sheet, frameSize);
+}
+
+QString BoundedWriter::sheetDeclarations(const richtextstyle::SheetRules& rules, std::size_t depth) const
+{
+    if (rules.isEmpty()) {
         return QString();
     }
     std::vector<richtextstyle::SheetRules::Element> path;
@@ -530,7 +544,35 @@ QString BoundedWriter::sheetHeights(std::size_t depth)
         path.push_back({QString::fromLatin1(open->tag),
                         WrittenAttribute(open->attributes, QLatin1String("class")).value_or(QString())});
     }
-    return m_sheetHeights.declarationsFor(path);
+    return rules.declarationsFor(path);
+}
+
+QString BoundedWriter::sheetHeights(std::size_t depth)
+{
+    if (m_sheetText.isEmpty()) {
+        return QString();
+    }
+    readSheetRules();
+    return sheetDeclarations(m_sheetHeights, depth);
+}
+
+void BoundedWriter::noteSheetFrameSizes(const QByteArray& tag, const xmlChar** attributes)
+{
+    if (m_sheetText.isEmpty()) {
+        return;
+    }
+    readSheetRules();
+    Open& open = m_open.back();
+    open.frameSheet = sheetDeclarations(m_sheetFrameSizes, m_open.size());
+    if (open.frameSheet.isEmpty() || !open.frameHeights.isEmpty()) {
+        return;
+    }
+    // The toolkit reads the sheet's before the attributes, which the
+    // mark holds as stored.
+    richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+    open.frameHeights = KeptAttributes(tag, attributes, counting, true, nullptr);
+    open.frameSheetOnly = true;
+    ++m_frameHeightsWaiting;
 }
 
 void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
@@ -539,12 +581,17 @@ void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
                                            const QString& kept,
                                            bool heightsShort)
 {
-    if (editing() || !heightsShort || (role != ElementKind::Table && role != ElementKind::Cell)) {
+    if (editing() || (role != ElementKind::Table && role != ElementKind::Cell)) {
+        return;
+    }
+    if (!heightsShort) {
+        noteSheetFrameSizes(tag, attributes);
         return;
     }
     richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
     const QString stored = KeptAttributes(tag, attributes, counting, true, nullptr);
     if (stored == kept) {
+        noteSheetFrameSizes(tag, attributes);
         return;
     }
     m_open.back().frameHeights = stored;
@@ -553,6 +600,7 @@ void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
     if (role == ElementKind::Cell && BlockHeightsDeclared(stored) != BlockHeightsDeclared(kept)) {
         m_heightsLeftOut = BlockHeightsDeclared(stored);
     }
+    noteSheetFrameSizes(tag, attributes);
 }
 
 void BoundedWriter::markStoredFrameHeights()
@@ -560,9 +608,16 @@ void BoundedWriter::markStoredFrameHeights()
     // The innermost cell and the table around it: the words stand in
     // neither of those further out.
     for (auto open = m_open.rbegin(); open != m_open.rend() && m_frameHeightsWaiting > 0; ++open) {
-        if (!open->frameHeights.isEmpty()) {
-            m_body += displaymarks::FrameHeightsAsStored(open->role == ElementKind::Table, open->frameHeights);
+        if (!open->frameHeights.isEmpty() || open->frameSheetOnly) {
+            const QString mark = displaymarks::FrameHeightsAsStored(
+                open->role == ElementKind::Table, displaymarks::FrameUnderSheet(open->frameSheet, open->frameHeights));
+            // A sheet shown with its sizes shows what a mark of its own tells.
+            if (open->frameSheetOnly) {
+                m_sheetOnlyMarksAt.emplace_back(m_body.size(), mark);
+            }
+            m_body += mark;
             open->frameHeights.clear();
+            open->frameSheetOnly = false;
             --m_frameHeightsWaiting;
         }
         if (open->role == ElementKind::Table) {

@@ -537,6 +537,7 @@ std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
     };
     Selector read;
     bool parent = false;
+    bool lastApplies = true;
     qsizetype at = 0;
     while (at < selector.size()) {
         if (selector.at(at) == QLatin1Char(' ')) {
@@ -568,7 +569,11 @@ std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
             compound.name = selector.mid(start, at - start).toString().toLower();
             any = at > start;
         }
-        while (at < selector.size() && selector.at(at) == QLatin1Char('.')) {
+        // Classes and pseudo-classes, in any order.
+        bool onlyEnabled = true;
+        int pseudoClasses = 0;
+        while (at < selector.size() && (selector.at(at) == QLatin1Char('.') || selector.at(at) == QLatin1Char(':'))) {
+            const bool pseudo = selector.at(at) == QLatin1Char(':');
             const qsizetype start = ++at;
             while (at < selector.size() && inName(selector.at(at))) {
                 ++at;
@@ -576,18 +581,28 @@ std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
             if (at == start || IsAsciiDigit(selector.at(start))) {
                 return std::nullopt;
             }
-            compound.classes.push_back(selector.mid(start, at - start).toString());
+            const QStringView name = selector.mid(start, at - start);
+            if (pseudo) {
+                onlyEnabled = onlyEnabled && name == QLatin1String("enabled");
+                ++pseudoClasses;
+            } else {
+                compound.classes.push_back(name.toString());
+            }
             any = true;
         }
-        // An id, a pseudo-class, a sibling combinator, or no selector.
+        // An id, a pseudo-element, a sibling combinator, or no selector.
         if (!any
             || (at < selector.size() && selector.at(at) != QLatin1Char(' ') && selector.at(at) != QLatin1Char('>'))) {
             return std::nullopt;
         }
-        read.specificity += (compound.name.isEmpty() ? 0 : 1) + 0x10 * static_cast<int>(compound.classes.size());
+        // The toolkit applies a rule whose element's pseudo-classes are all
+        // ":enabled", and reads none of those further out.
+        lastApplies = onlyEnabled;
+        read.specificity +=
+            (compound.name.isEmpty() ? 0 : 1) + 0x10 * (static_cast<int>(compound.classes.size()) + pseudoClasses);
         read.compounds.push_back(std::move(compound));
     }
-    if (read.compounds.empty() || parent) {
+    if (read.compounds.empty() || parent || !lastApplies) {
         return std::nullopt;
     }
     return read;

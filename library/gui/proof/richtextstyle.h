@@ -108,9 +108,14 @@ QString BoundedStyleSheet(const QString& sheet,
 // The rules of a sheet as BoundedStyleSheet writes it, matched against
 // an element as the toolkit's own CSS matches them: by element name and
 // class, through the descendant and child combinators, the rules applied by
-// the specificity of their selectors and then in the sheet's order. A
-// selector the matching here is not sure of (an id, which no written
-// element keeps; a pseudo-class; a sibling combinator) matches nothing.
+// the specificity of their selectors and then in the sheet's order. The
+// toolkit reads a pseudo-class as a class in specificity, applies a rule
+// whose element's pseudo-classes are all ":enabled" (and ":link" of a link
+// alone, never a block's, a table's or a cell's), and reads no pseudo-class
+// of the elements further out. A selector of any other pseudo-class of the
+// element, which it applies nowhere, or that the matching here is not sure
+// of (an id, which no written element keeps; a sibling combinator, which the
+// toolkit follows and this matching does not) matches nothing.
 class SheetRules
 {
 public:

@@ -160,6 +160,50 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
                  "<h3>head</h3><blockquote><p>quoted</p></blockquote>"
                  "<table><tr><td>cell</td><td><p>f</p><p>g</p></td></tr></table><p>")
              + words + QStringLiteral("</p><p>after</p>")},
+        // What else a style sheet sets past the page's height, that the
+        // display leaves out of it: a table's borders and margins and a
+        // cell's paddings and borders (the toolkit reads no table's padding
+        // nor height, nor a cell's height, of a sheet), under an attribute and
+        // a style of their own, in a table inside a cell.
+        {QStringLiteral("a style sheet's table and cell sizes past the page's height"),
+         QStringLiteral("<style>table { border-width:4px; border-style:dashed; border-color:#ff0000; margin-top:12px; "
+                        "margin-bottom:9px; height:300px; padding:5px } table.wide { border-width:2px } td { "
+                        "padding:7px; border:3px solid blue; height:40px } td.tight { padding-top:2px } th { "
+                        "padding:6px; border-bottom:5px dotted green } td td { padding:1px; border-width:2px }</style>")
+             + tall
+             + QStringLiteral(
+                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                 "<table><tr><td>a</td><td class=\"tight\">b</td></tr><tr><th>c</th><td>d</td></tr></table>"
+                 "<table class=\"wide\" border=\"1\" cellpadding=\"3\"><tr><td style=\"padding:4px\">e</td><td>"
+                 "outer<table><tr><td>inner</td></tr></table></td></tr></table><p>")
+             + words + QStringLiteral("</p><p>after</p>")},
+        // Rules of pseudo-classes: the toolkit applies ":enabled" to every
+        // element and ":link" to a link with an address, and no other
+        // pseudo-class of the element; it reads none of an ancestor's or a
+        // parent's selector.
+        {QStringLiteral("a style sheet's pseudo-classes past the page's height"),
+         QStringLiteral("<style>p:enabled { margin-top:33px } p { margin-top:8px } li:first-child { margin-bottom:9px "
+                        "} td:enabled { padding:6px } :link { margin-bottom:4px } p.note:enabled { line-height:150% "
+                        "} p:hover { margin-bottom:2px } div:hover p { margin-bottom:7px } div.box:first-child > p { "
+                        "line-height:120% }</style>")
+             + tall
+             + QStringLiteral("<p><img src=\"last\" width=\"8\" height=\"1152\"></p><h2>head</h2><p>one <a "
+                              "href=\"https://example.org/\">link</a> <a name=\"x\">name</a></p><p class=\"note\">"
+                              "two</p><div class=\"box\"><p>boxed</p></div><ul><li>a</li><li>b</li></ul><table><tr><td>"
+                              "cell</td></tr></table><p>")
+             + words + QStringLiteral("</p><p>after</p>")},
+        // Several sheets in one body, in its head and amid its blocks, which
+        // the intake keeps as one sheet, in their order.
+        {QStringLiteral("several style sheets past the page's height"),
+         QStringLiteral("<style>p { margin-top:3px } .tall { margin-bottom:7px } td { padding:2px }</style><style>p "
+                        "{ margin-top:30px; line-height:200% } p.tall { margin-bottom:5px }</style>")
+             + tall
+             + QStringLiteral(
+                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p><p>one</p><p "
+                 "class=\"tall\">two</p><style>li { margin-top:6px } td { padding:9px } .tall { "
+                 "margin-bottom:11px }</style><ul><li>a</li><li class=\"tall\">b</li><li>c</li></ul><table><tr>"
+                 "<td>cell</td></tr></table><p>")
+             + words + QStringLiteral("</p><p>after</p>")},
         {QStringLiteral("font sizes past the page's height"),
          tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
              + QStringLiteral("</span></p><p><font size=\"7\">") + words

@@ -867,6 +867,14 @@ TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)
     const QString few = BoundedHtml(QStringLiteral("<style>p { margin-top: 50px }</style><font size=\"7\"><p>w"));
     EXPECT_TRUE(few.contains(QStringLiteral("margin-top")));
     EXPECT_TRUE(few.contains(QStringLiteral("<font size=\"7\"><p>w")));
+    // A few cells keep the sheet's paddings, and carry no mark of them.
+    const QString cells = BoundedHtml(
+        QStringLiteral("<style>td { padding: 9px }</style><table><tr><td>w</td><td class=\"c\">v</td></tr></table>"));
+    EXPECT_TRUE(cells.contains(QStringLiteral("padding:9px")));
+    for (const QString& attributes : {QString(), QStringLiteral(" class=\"c\"")}) {
+        EXPECT_FALSE(cells.contains(displaymarks::FrameHeightsAsStored(
+            false, displaymarks::FrameUnderSheet(QStringLiteral("padding:9px; "), attributes))));
+    }
 }
 
 // Long runs get a break opportunity and stacked marks end; the words stay,
