@@ -655,8 +655,9 @@ namespace {
 // the words the display marks the table's heights and borders on) leaves
 // by every road of a selection as the same selection of the stored body:
 // the cells from a later row, from a later cell of a row, of a table inside
-// a cell, and from a cell to the words after the table, which the toolkit
-// takes with the whole table.
+// a cell, from a cell that holds a table (one or two deep) to a cell of the
+// table around it, and from a cell to the words after the table, which the
+// toolkit takes with the whole table.
 TEST(LeavingTablePartTest, APartBegunInsideATableLeavesItsStoredFrames)
 {
     const QString html =
@@ -665,11 +666,55 @@ TEST(LeavingTablePartTest, APartBegunInsideATableLeavesItsStoredFrames)
                          "style=\"height:200px; padding:5px; margin-top:12px; margin-bottom:9px\"><tr><td "
                          "height=\"60\" style=\"padding:7px\">hone</td><td>htwo</td></tr><tr><td "
                          "style=\"padding:2px\">hthree</td><td>hfour</td></tr><tr><td>hfive</td><td>hsix</td></tr>"
-                         "</table><p>afterwords</p>");
+                         "</table><p>afterwords</p>"
+                         "<table border=\"2\" cellpadding=\"6\" cellspacing=\"3\" height=\"240\" "
+                         "style=\"padding:4px; margin-top:8px\"><tr><td>sideone</td><td>sidetwo</td></tr><tr><td>"
+                         "<table border=\"5\" cellpadding=\"4\" style=\"height:90px\"><tr><td>nestone</td><td>"
+                         "nesttwo</td></tr><tr><td><table border=\"1\" cellspacing=\"9\" style=\"padding:3px\">"
+                         "<tr><td>deepone</td><td>deeptwo</td></tr><tr><td>deepthree</td><td>deepfour</td></tr>"
+                         "</table></td><td>nestfour</td></tr></table></td><td>sidefour</td></tr><tr><td>lead<table "
+                         "border=\"3\" cellspacing=\"5\"><tr><td>ledone</td><td>ledtwo</td></tr></table></td><td>"
+                         "sidesix</td></tr><tr><td><table border=\"4\" cellpadding=\"7\"><tr><td>tailone</td>"
+                         "</tr></table>tailwords</td><td>sideeight</td></tr></table>"
+                         "<p>endwords</p>"
+                         "<table border=\"6\" cellpadding=\"5\" cellspacing=\"4\" style=\"padding:2px; "
+                         "margin-top:7px\"><tr><td><table border=\"2\" cellpadding=\"3\"><tr><td>onlyone</td><td>"
+                         "onlytwo</td></tr></table></td><td><table cellspacing=\"8\" border=\"1\"><tr><td><table "
+                         "border=\"3\"><tr><td>onlythree</td></tr></table></td><td>onlymid</td></tr></table></td></tr>"
+                         "<tr><td>onlyfour</td><td>onlyfive</td></tr></table><p>lastwords</p>");
     const WordsPartOf parts[] = {
-        {"cellfour", "cellnine"},    {"cellfive", "cellsix"},    {"cellsix", "bordered"},
-        {"innerthree", "innerfour"}, {"outertwo", "outerthree"}, {"innertwo", "outerthree"},
-        {"hthree", "hsix"},          {"hfour", "hfive"},         {"hsix", "afterwords"},
+        {"cellfour", "cellnine"},
+        {"cellfive", "cellsix"},
+        {"cellsix", "bordered"},
+        {"innerthree", "innerfour"},
+        {"outertwo", "outerthree"},
+        {"innertwo", "outerthree"},
+        {"hthree", "hsix"},
+        {"hfour", "hfive"},
+        {"hsix", "afterwords"},
+        // From a cell that holds a table, one or two deep, to a cell of a
+        // table around it, the table's marks before the part.
+        {"nestone", "sidefour"},
+        {"nesttwo", "sidefour"},
+        {"deepone", "sidefour"},
+        {"deepfour", "nestfour"},
+        {"deeptwo", "sidesix"},
+        {"lead", "sidesix"},
+        {"ledtwo", "sidesix"},
+        {"tailone", "sideeight"},
+        {"tailwords", "sideeight"},
+        {"sidetwo", "sidefour"},
+        {"deepone", "deepfour"},
+        {"deepfour", "endwords"},
+        // Tables whose first cells hold tables alone, one two deep: their
+        // marks stand in their first cell that holds words of their own,
+        // past the part.
+        {"onlyone", "onlythree"},
+        {"onlytwo", "onlythree"},
+        {"onlythree", "onlyfive"},
+        {"onlyone", "onlyfour"},
+        {"onlytwo", "lastwords"},
+        {"onlythree", "onlymid"},
     };
     ExpectWordsPartsLeaveAsStored(html, parts);
 }
