@@ -1217,3 +1217,97 @@ INSTANTIATE_TEST_SUITE_P(EveryKindPlaceAndCut,
                          });
 
 }  // namespace
+namespace {
+
+// A list item whose first content is a list, no words before it: the
+// toolkit reads no block of that item (the inner list takes its place), so
+// the item after it is the first of its list as read, of the list's top
+// margin. A step's cut that falls before that next item, before the first
+// item of the list or inside the inner list leaves every margin as stored:
+// whole and in parts across the cut. The words "aaa" to "ddd" stand in
+// that order; "bbb" begins the next outer item (the next term, the block
+// after the quote).
+const struct
+{
+    const char* name;
+    const char* html;
+} ListFirstShapes[] = {
+    {"list first in an item", "<ul><li><ol><li>aaa</li><li>ccc</li></ol></li><li>bbb</li><li>ddd</li></ul>"},
+    {"list first two deep",
+     "<ul><li><ul><li><ol><li>aaa</li><li>ccc</li></ol></li></ul></li><li>bbb</li><li>ddd</li></ul>"},
+    {"list first in an item of an inner list",
+     "<ol><li>lead<ul><li><ol><li>aaa</li><li>ccc</li></ol></li><li>bbb</li></ul></li><li>ddd</li></ol>"},
+    {"list first in each item", "<ul><li><ol><li>aaa</li></ol></li><li><ol><li>ccc</li></ol></li><li>bbb</li>"
+                                "<li>ddd</li></ul>"},
+    {"list first in a term", "<dl><dt><ol><li>aaa</li><li>ccc</li></ol></dt><dd>bbb</dd><dt>ddd</dt></dl>"},
+    {"list first in a description", "<dl><dt>lead</dt><dd><ol><li>aaa</li><li>ccc</li></ol></dd><dt>bbb</dt>"
+                                    "<dd>ddd</dd></dl>"},
+    {"list first in a quote", "<blockquote><ol><li>aaa</li><li>ccc</li></ol></blockquote><p>bbb</p><p>ddd</p>"},
+};
+
+// The first word written after `offset` of `written` (a mark holds none).
+QString WordAfter(const QString& written, qsizetype offset)
+{
+    static const QRegularExpression word(QStringLiteral(">([a-z]+)"));
+    const QRegularExpressionMatch found = word.match(written, offset);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+class LeavingListFirstTest : public ::testing::TestWithParam<std::size_t>
+{};
+
+TEST_P(LeavingListFirstTest, TheItemAfterAnItemThatAListBeginsLeavesAsStored)
+{
+    const QString shape = QString::fromLatin1(ListFirstShapes[GetParam()].html);
+    // Paragraphs first: the step's cut (after MaximumStepBlocks blocks)
+    // falls in turn before each block of the shape.
+    struct Body
+    {
+        QString cutBefore;
+        QString html;
+        richtextintake::BoundedPage page;
+    };
+    std::vector<Body> bodies;
+    for (int paragraphs = 490; paragraphs <= 506; ++paragraphs) {
+        QString html = UnitsOf("<p>para%1</p>", paragraphs) + shape + QStringLiteral("<p>after</p>");
+        richtextintake::BoundedPage page = BoundedBody(html);
+        for (const auto& [piece, offset] : page.blockCuts) {
+            const QString next = WordAfter(page.pieces.at(piece), offset);
+            if (next.size() == 3 || next == QLatin1String("lead")) {
+                bodies.push_back({next, std::move(html), std::move(page)});
+                break;
+            }
+        }
+    }
+    const auto cutBefore = [&bodies](const char* word) {
+        return std::any_of(bodies.begin(), bodies.end(),
+                           [word](const Body& body) { return body.cutBefore == QLatin1String(word); });
+    };
+    EXPECT_TRUE(cutBefore("aaa")) << "no cut falls before the inner list";
+    EXPECT_TRUE(cutBefore("bbb")) << "no cut falls before the next outer item";
+    for (const auto& [next, html, bounded] : bodies) {
+        SCOPED_TRACE("cut before " + next.toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+        stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+        ShownBody shown(Window::Reader, bounded);
+        shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
+        QTextDocument* page = shown.widget().document();
+        for (const auto& [from, to] : {std::pair("aaa", "ddd"), std::pair("aaa", "bbb"), std::pair("ccc", "ddd"),
+                                       std::pair("para489", "bbb"), std::pair("bbb", "after")}) {
+            shownbody::ExpectWordsPartLeavesAsStored(*page, stored, from, to);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape,
+                         LeavingListFirstTest,
+                         ::testing::Range<std::size_t>(0, std::size(ListFirstShapes)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = ListFirstShapes[info.param].name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+}  // namespace
