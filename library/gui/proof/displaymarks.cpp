@@ -1788,7 +1788,7 @@ QTextTableCell CellOfTableAt(const QTextDocument& document, const QTextTable* ta
 QTextTable* TableOfCellsTaken(const QTextDocument& document, int start, int end)
 {
     QTextTable* table = QTextCursor(document.findBlock(start)).currentTable();
-    if (!table || start <= table->firstPosition()) {
+    if (!table) {
         return nullptr;
     }
     const QTextTableCell last = CellOfTableAt(document, table, end);
@@ -1796,10 +1796,11 @@ QTextTable* TableOfCellsTaken(const QTextDocument& document, int start, int end)
 }
 
 // The names of the marks of the frame of `table` (the table of the cells a
-// part takes) where they stand before `start`: in the first of the tables
-// that go on from one another up to it, on the first words that stand in
-// it (not in a table inside it). None for no table.
-QStringList TableFrameNamesBefore(const QTextDocument& document, QTextTable* table, int start)
+// part takes): in the first of the tables that go on from one another up to
+// it, on the first words that stand in it (not in a table inside it),
+// before the part or after it (the first of its cells that holds words of
+// its own may follow cells that hold tables alone). None for no table.
+QStringList TableFrameNamesOf(const QTextDocument& document, QTextTable* table)
 {
     if (!table) {
         return QStringList();
@@ -1812,8 +1813,7 @@ QStringList TableFrameNamesBefore(const QTextDocument& document, QTextTable* tab
     static const QString tableName = Prefix + OnName + FrameMarkName + QLatin1Char('t');
     QStringList names;
     for (QTextBlock block = document.findBlock(table->firstPosition());
-         block.isValid() && block.position() < std::min(start, table->lastPosition()) && names.isEmpty();
-         block = block.next()) {
+         block.isValid() && block.position() < table->lastPosition() && names.isEmpty(); block = block.next()) {
         if (QTextCursor(block).currentTable() != table) {
             continue;
         }
@@ -1883,7 +1883,7 @@ EdgeMarks EdgeMarksOf(const QTextDocument& document, int start, int end)
         }
     }
     edges.pastEnd = NamesAlone(past);
-    edges.tableBefore = NamesAlone(TableFrameNamesBefore(document, cellsTaken, start));
+    edges.tableBefore = NamesAlone(TableFrameNamesOf(document, cellsTaken));
     return edges;
 }
 

@@ -366,10 +366,10 @@ private:
 //
 // A part of cells of a table (from one cell to another), which the toolkit
 // copies with the table's own format: `tableBefore`, the names of the marks
-// of that table's frame (FrameHeightsAsStored) where they stand before the
-// part (in the first cell of the table that holds words, or of the first of
-// the tables it goes on from), which the walk gives the first table of the
-// part.
+// of that table's frame (FrameHeightsAsStored), which stand in the first
+// cell of the table that holds words of its own (or of the first of the
+// tables it goes on from), before the part or past it where cells that hold
+// tables alone come first; the walk gives them the first table of the part.
 struct EdgeMarks
 {
     QTextCharFormat beforeStart;

@@ -131,6 +131,12 @@ private:
         bool writesMarkers = false;
         // A list that goes on from the list before it, cut for the display.
         bool continues = false;
+        // A list: its items so far that a list begins, nothing of theirs
+        // before it (the toolkit reads no block of the item: the list it
+        // opens takes its place), and whether an item of its own block
+        // stood in it before its last cut (readsItem).
+        int itemsBegunByLists = 0;
+        bool itemRead = false;
         // A list of bullets opened again without them around the item it
         // continues: its attributes with them, for its next item.
         bool hidesBullets = false;
@@ -313,6 +319,13 @@ private:
     // Opens a list, which writes its markers itself when it starts at
     // another number than the toolkit's first.
     void openList(const QByteArray& tag, const xmlChar** attributes);
+    // Counts the item that a list opened now begins (nothing of the item
+    // written before it) in the list around that item.
+    void noteItemBegunByList();
+    // Whether the toolkit reads a block of an item of `list` so far: where
+    // it reads none, the list's first item after a cut is its first, of
+    // the list's margins, and the cut leaves it no seam.
+    static bool readsItem(const Open& list);
     void closeTo(std::size_t size);
     // Ends the innermost table between two rows and begins another of the
     // same format: a text widget lays a table out whole at once.
@@ -376,6 +389,15 @@ private:
     // without its tags. Blocks begun with nothing in them yet are not
     // written before the cut.
     std::vector<Open> itemAtCut(std::vector<Open>& reopened);
+    // The same where a list begins the item at `index` of `reopened`, none
+    // of the list's items begun yet (closed before the cut, the item would
+    // be an empty block of its own): the item and the lists and blocks
+    // begun in it begin after the cut. None where anything else is written.
+    std::vector<Open> itemBegunByListAtCut(std::vector<Open>& reopened, std::size_t index);
+    // Takes each item around `item` (an item that begins after the cut,
+    // taken off `reopened`) that the lists it begins begin, as above, to
+    // begin after the cut before it.
+    void takeItemsBegunByListsAtCut(std::vector<Open>& reopened, std::vector<Open>& item);
     // The blocks begun innermost with nothing in them yet, outside an item
     // itemAtCut takes, are not written before a cut: they begin after it.
     void keepBegunBlocksPastCut();

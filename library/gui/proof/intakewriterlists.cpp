@@ -103,11 +103,25 @@ void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
     // Edited, a list is numbered as the toolkit numbers it.
     const bool writesMarkers = numbering.numbered() && start != 1 && !editing();
     const QString written = attributesOf(tag, attributes);
+    noteItemBegunByList();
     open(tag, ElementKind::List, writesMarkers ? WithoutMarkers(written) : written);
     m_open.back().nextNumber = start;
     m_open.back().numbering = numbering;
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().list = m_lists++;
+}
+
+void BoundedWriter::noteItemBegunByList()
+{
+    if (!nothingOfItemWritten() || m_open.size() < 2 || m_open[m_open.size() - 2].role != ElementKind::List) {
+        return;
+    }
+    ++m_open[m_open.size() - 2].itemsBegunByLists;
+}
+
+bool BoundedWriter::readsItem(const Open& list)
+{
+    return list.itemRead || list.items > list.itemsBegunByLists;
 }
 
 void BoundedWriter::splitList()
@@ -132,7 +146,10 @@ void BoundedWriter::splitList()
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().continues = true;
     m_open.back().list = list.list;
-    noteSeam(depthOf(ElementKind::List), itemSeamHeights({list}, 0, true), list.list);
+    m_open.back().itemRead = readsItem(list);
+    if (m_open.back().itemRead) {
+        noteSeam(depthOf(ElementKind::List), itemSeamHeights({list}, 0, true), list.list);
+    }
 }
 
 std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reopened)
@@ -143,6 +160,10 @@ std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reo
         return {};
     }
     const auto index = static_cast<std::size_t>(reopened.rend() - item) - 1;
+    if (std::vector<Open> begun = itemBegunByListAtCut(reopened, index); !begun.empty()) {
+        takeItemsBegunByListsAtCut(reopened, begun);
+        return begun;
+    }
     const auto endsWithStartOf = [this](const Open& open) {
         QString tag;
         AppendStartTag(tag, open.tag, open.attributes);
@@ -171,11 +192,55 @@ std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reo
             }
             reopened.resize(index);
             takeOff(index);
+            takeItemsBegunByListsAtCut(reopened, item);
             return item;
         }
     }
     reopened[index].written = false;
     return {};
+}
+
+std::vector<BoundedWriter::Open> BoundedWriter::itemBegunByListAtCut(std::vector<Open>& reopened, std::size_t index)
+{
+    if (reopened.size() <= index + 1 || reopened.back().role != ElementKind::List) {
+        return {};
+    }
+    QString tags;
+    for (std::size_t each = index; each < reopened.size(); ++each) {
+        const ElementKind role = reopened[each].role;
+        if (each > index && role != ElementKind::List && role != ElementKind::Block) {
+            return {};
+        }
+        AppendStartTag(tags, reopened[each].tag, reopened[each].attributes);
+    }
+    if (!m_body.endsWith(tags)) {
+        return {};
+    }
+    m_body.chop(tags.size());
+    std::vector<Open> item(reopened.begin() + static_cast<std::ptrdiff_t>(index), reopened.end());
+    for (Open& each : item) {
+        each.written = true;
+    }
+    reopened.resize(index);
+    takeOff(index);
+    return item;
+}
+
+void BoundedWriter::takeItemsBegunByListsAtCut(std::vector<Open>& reopened, std::vector<Open>& item)
+{
+    while (true) {
+        const auto around = std::find_if(reopened.rbegin(), reopened.rend(),
+                                         [](const Open& open) { return open.role == ElementKind::ListItem; });
+        if (around == reopened.rend()) {
+            return;
+        }
+        std::vector<Open> begun =
+            itemBegunByListAtCut(reopened, static_cast<std::size_t>(reopened.rend() - around) - 1);
+        if (begun.empty()) {
+            return;
+        }
+        item.insert(item.begin(), begun.begin(), begun.end());
+    }
 }
 
 void BoundedWriter::beginItemAfterCut(const std::vector<Open>& item)

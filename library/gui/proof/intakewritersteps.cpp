@@ -274,7 +274,9 @@ void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened,
     int lists = 0;
     for (std::size_t index = 0; index < reopened.size(); ++index) {
         const Open& each = reopened[index];
-        if (each.role == ElementKind::List) {
+        if (each.role == ElementKind::List && !readsItem(each)) {
+            ++lists;
+        } else if (each.role == ElementKind::List) {
             const bool itemGoesAfter = &each == itemsList;
             noteSeam(++lists,
                      itemGoesAfter ? each.itemHeightsBefore + each.ownBlockHeightsBefore
@@ -313,7 +315,11 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
             each.hidesBullets = !numbered && continuesItem;
             each.bulletAttributes = marked;
             each.continues = true;
+            each.itemRead = readsItem(each);
             each.items = continuesItem ? 1 : 0;
+            // The item it goes on with, where no item of the list was read,
+            // is one a list began.
+            each.itemsBegunByLists = each.itemRead ? 0 : each.items;
         }
         if (each.written) {
             AppendStartTag(m_body, each.tag, each.attributes);

@@ -650,8 +650,9 @@ namespace {
 // the words the display marks the table's heights and borders on) leaves
 // by every road of a selection as the same selection of the stored body:
 // the cells from a later row, from a later cell of a row, of a table inside
-// a cell, and from a cell to the words after the table, which the toolkit
-// takes with the whole table.
+// a cell, from a cell that holds a table (one or two deep) to a cell of the
+// table around it, and from a cell to the words after the table, which the
+// toolkit takes with the whole table.
 TEST(LeavingTablePartTest, APartBegunInsideATableLeavesItsStoredFrames)
 {
     const QString html =
@@ -660,11 +661,55 @@ TEST(LeavingTablePartTest, APartBegunInsideATableLeavesItsStoredFrames)
                          "style=\"height:200px; padding:5px; margin-top:12px; margin-bottom:9px\"><tr><td "
                          "height=\"60\" style=\"padding:7px\">hone</td><td>htwo</td></tr><tr><td "
                          "style=\"padding:2px\">hthree</td><td>hfour</td></tr><tr><td>hfive</td><td>hsix</td></tr>"
-                         "</table><p>afterwords</p>");
+                         "</table><p>afterwords</p>"
+                         "<table border=\"2\" cellpadding=\"6\" cellspacing=\"3\" height=\"240\" "
+                         "style=\"padding:4px; margin-top:8px\"><tr><td>sideone</td><td>sidetwo</td></tr><tr><td>"
+                         "<table border=\"5\" cellpadding=\"4\" style=\"height:90px\"><tr><td>nestone</td><td>"
+                         "nesttwo</td></tr><tr><td><table border=\"1\" cellspacing=\"9\" style=\"padding:3px\">"
+                         "<tr><td>deepone</td><td>deeptwo</td></tr><tr><td>deepthree</td><td>deepfour</td></tr>"
+                         "</table></td><td>nestfour</td></tr></table></td><td>sidefour</td></tr><tr><td>lead<table "
+                         "border=\"3\" cellspacing=\"5\"><tr><td>ledone</td><td>ledtwo</td></tr></table></td><td>"
+                         "sidesix</td></tr><tr><td><table border=\"4\" cellpadding=\"7\"><tr><td>tailone</td>"
+                         "</tr></table>tailwords</td><td>sideeight</td></tr></table>"
+                         "<p>endwords</p>"
+                         "<table border=\"6\" cellpadding=\"5\" cellspacing=\"4\" style=\"padding:2px; "
+                         "margin-top:7px\"><tr><td><table border=\"2\" cellpadding=\"3\"><tr><td>onlyone</td><td>"
+                         "onlytwo</td></tr></table></td><td><table cellspacing=\"8\" border=\"1\"><tr><td><table "
+                         "border=\"3\"><tr><td>onlythree</td></tr></table></td><td>onlymid</td></tr></table></td></tr>"
+                         "<tr><td>onlyfour</td><td>onlyfive</td></tr></table><p>lastwords</p>");
     const WordsPartOf parts[] = {
-        {"cellfour", "cellnine"},    {"cellfive", "cellsix"},    {"cellsix", "bordered"},
-        {"innerthree", "innerfour"}, {"outertwo", "outerthree"}, {"innertwo", "outerthree"},
-        {"hthree", "hsix"},          {"hfour", "hfive"},         {"hsix", "afterwords"},
+        {"cellfour", "cellnine"},
+        {"cellfive", "cellsix"},
+        {"cellsix", "bordered"},
+        {"innerthree", "innerfour"},
+        {"outertwo", "outerthree"},
+        {"innertwo", "outerthree"},
+        {"hthree", "hsix"},
+        {"hfour", "hfive"},
+        {"hsix", "afterwords"},
+        // From a cell that holds a table, one or two deep, to a cell of a
+        // table around it, the table's marks before the part.
+        {"nestone", "sidefour"},
+        {"nesttwo", "sidefour"},
+        {"deepone", "sidefour"},
+        {"deepfour", "nestfour"},
+        {"deeptwo", "sidesix"},
+        {"lead", "sidesix"},
+        {"ledtwo", "sidesix"},
+        {"tailone", "sideeight"},
+        {"tailwords", "sideeight"},
+        {"sidetwo", "sidefour"},
+        {"deepone", "deepfour"},
+        {"deepfour", "endwords"},
+        // Tables whose first cells hold tables alone, one two deep: their
+        // marks stand in their first cell that holds words of their own,
+        // past the part.
+        {"onlyone", "onlythree"},
+        {"onlytwo", "onlythree"},
+        {"onlythree", "onlyfive"},
+        {"onlyone", "onlyfour"},
+        {"onlytwo", "lastwords"},
+        {"onlythree", "onlymid"},
     };
     ExpectWordsPartsLeaveAsStored(html, parts);
 }
@@ -1157,6 +1202,100 @@ INSTANTIATE_TEST_SUITE_P(EveryKindPlaceAndCut,
                              std::string name = std::string(HeldBlockKinds[info.param.kind].name) + "_in_"
                                                 + HeldBlockPlaces[info.param.place].name
                                                 + (info.param.empty ? "_empty" : "");
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+}  // namespace
+namespace {
+
+// A list item whose first content is a list, no words before it: the
+// toolkit reads no block of that item (the inner list takes its place), so
+// the item after it is the first of its list as read, of the list's top
+// margin. A step's cut that falls before that next item, before the first
+// item of the list or inside the inner list leaves every margin as stored:
+// whole and in parts across the cut. The words "aaa" to "ddd" stand in
+// that order; "bbb" begins the next outer item (the next term, the block
+// after the quote).
+const struct
+{
+    const char* name;
+    const char* html;
+} ListFirstShapes[] = {
+    {"list first in an item", "<ul><li><ol><li>aaa</li><li>ccc</li></ol></li><li>bbb</li><li>ddd</li></ul>"},
+    {"list first two deep",
+     "<ul><li><ul><li><ol><li>aaa</li><li>ccc</li></ol></li></ul></li><li>bbb</li><li>ddd</li></ul>"},
+    {"list first in an item of an inner list",
+     "<ol><li>lead<ul><li><ol><li>aaa</li><li>ccc</li></ol></li><li>bbb</li></ul></li><li>ddd</li></ol>"},
+    {"list first in each item", "<ul><li><ol><li>aaa</li></ol></li><li><ol><li>ccc</li></ol></li><li>bbb</li>"
+                                "<li>ddd</li></ul>"},
+    {"list first in a term", "<dl><dt><ol><li>aaa</li><li>ccc</li></ol></dt><dd>bbb</dd><dt>ddd</dt></dl>"},
+    {"list first in a description", "<dl><dt>lead</dt><dd><ol><li>aaa</li><li>ccc</li></ol></dd><dt>bbb</dt>"
+                                    "<dd>ddd</dd></dl>"},
+    {"list first in a quote", "<blockquote><ol><li>aaa</li><li>ccc</li></ol></blockquote><p>bbb</p><p>ddd</p>"},
+};
+
+// The first word written after `offset` of `written` (a mark holds none).
+QString WordAfter(const QString& written, qsizetype offset)
+{
+    static const QRegularExpression word(QStringLiteral(">([a-z]+)"));
+    const QRegularExpressionMatch found = word.match(written, offset);
+    return found.hasMatch() ? found.captured(1) : QString();
+}
+
+class LeavingListFirstTest : public ::testing::TestWithParam<std::size_t>
+{};
+
+TEST_P(LeavingListFirstTest, TheItemAfterAnItemThatAListBeginsLeavesAsStored)
+{
+    const QString shape = QString::fromLatin1(ListFirstShapes[GetParam()].html);
+    // Paragraphs first: the step's cut (after MaximumStepBlocks blocks)
+    // falls in turn before each block of the shape.
+    struct Body
+    {
+        QString cutBefore;
+        QString html;
+        richtextintake::BoundedPage page;
+    };
+    std::vector<Body> bodies;
+    for (int paragraphs = 490; paragraphs <= 506; ++paragraphs) {
+        QString html = UnitsOf("<p>para%1</p>", paragraphs) + shape + QStringLiteral("<p>after</p>");
+        richtextintake::BoundedPage page = BoundedBody(html);
+        for (const auto& [piece, offset] : page.blockCuts) {
+            const QString next = WordAfter(page.pieces.at(piece), offset);
+            if (next.size() == 3 || next == QLatin1String("lead")) {
+                bodies.push_back({next, std::move(html), std::move(page)});
+                break;
+            }
+        }
+    }
+    const auto cutBefore = [&bodies](const char* word) {
+        return std::any_of(bodies.begin(), bodies.end(),
+                           [word](const Body& body) { return body.cutBefore == QLatin1String(word); });
+    };
+    EXPECT_TRUE(cutBefore("aaa")) << "no cut falls before the inner list";
+    EXPECT_TRUE(cutBefore("bbb")) << "no cut falls before the next outer item";
+    for (const auto& [next, html, bounded] : bodies) {
+        SCOPED_TRACE("cut before " + next.toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+        stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+        ShownBody shown(Window::Reader, bounded);
+        shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
+        QTextDocument* page = shown.widget().document();
+        for (const auto& [from, to] : {std::pair("aaa", "ddd"), std::pair("aaa", "bbb"), std::pair("ccc", "ddd"),
+                                       std::pair("para489", "bbb"), std::pair("bbb", "after")}) {
+            shownbody::ExpectWordsPartLeavesAsStored(*page, stored, from, to);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape,
+                         LeavingListFirstTest,
+                         ::testing::Range<std::size_t>(0, std::size(ListFirstShapes)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = ListFirstShapes[info.param].name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
