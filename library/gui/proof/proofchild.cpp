@@ -274,20 +274,34 @@ constexpr const char* WarmBody =
     "<blockquote>Quoted words</blockquote><pre>Preformatted\nlines</pre><hr>"
     "<p dir=\"rtl\">\u05de\u05d9\u05dc\u05d4</p>";
 
+// The height of the warm-up's view: a tenth of a window's usual one.
+constexpr qreal WarmViewHeight = 70;
+
+// The usual layout, in views WarmViewHeight high: the warm-up paints each
+// line of its body in a band of an image of a tenth of the size, which the
+// program's page, in a window of its own size, does not take over. (An image
+// of a window's bands cost the program's start 820 fresh pages.)
+PageProof::Layout WarmLayout()
+{
+    PageProof::Layout layout;
+    layout.viewHeight = WarmViewHeight;
+    return layout;
+}
+
 // Proves the body above, in the Reading form, as the steps of a page are
 // proven (its first step, then the whole page again as a further step), laid
-// out and painted in the usual layout, untimed: once, before the program says
-// it is ready, while it waits as the spare. The toolkit's first import of a
-// page and of a step, and its first layout and paint of each kind of block
-// and font, cost the process tens of milliseconds of processor time (15-35
-// for an ordinary body under AddressSanitizer), which the first step of
-// whichever page came first paid (on a busy machine, past its allowance): a
-// step costs what its page does.
+// out at the usual width and painted in short bands (WarmLayout), untimed:
+// once, before the program says it is ready, while it waits as the spare.
+// The toolkit's first import of a page and of a step, and its first layout
+// and paint of each kind of block and font, cost the process tens of
+// milliseconds of processor time (15-35 for an ordinary body under
+// AddressSanitizer), which the first step of whichever page came first paid
+// (on a busy machine, past its allowance): a step costs what its page does.
 void WarmUp(QImage& band)
 {
     const HtmlParts page = richtextintake::BoundedBody(QString::fromUtf8(WarmBody)).stepParts();
-    ProvedPage warm(proofpipe::Setup{PageProof::Layout(), QStringList(), page.envelopeStart(), page.envelopeEnd()},
-                    band, ProvedPage::Timing::Untimed);
+    ProvedPage warm(proofpipe::Setup{WarmLayout(), QStringList(), page.envelopeStart(), page.envelopeEnd()}, band,
+                    ProvedPage::Timing::Untimed);
     const auto paintOn = [](qint64) { return true; };
     int next = 0;
     warm.first(page.stepContent(next), CpuMilliseconds());
