@@ -62,10 +62,10 @@ qint64 CpuMilliseconds()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// Lays out and paints two letters, a list and a table in `layout`: loads
-// its font before the first step, so that no step pays what every page
-// pays once.
-void LoadFont(const PageProof::Layout& layout)
+// Lays out and paints two letters, a list and a table in `layout`, into
+// `band`: loads its font before the first step, so that no step pays what
+// every page pays once.
+void LoadFont(const PageProof::Layout& layout, QImage& band)
 {
     TextDocument document(nullptr);
     layout.setUp(document);
@@ -74,7 +74,7 @@ void LoadFont(const PageProof::Layout& layout)
     end.movePosition(QTextCursor::End);
     end.insertList(QTextListFormat::ListDisc);
     end.insertTable(1, 1);
-    QImage band = layout.bandImage();
+    layout.fitBand(band);
     layout.paintBands(document, document.begin(), band);
 }
 
@@ -138,11 +138,14 @@ public:
         Untimed
     };
 
-    explicit ProvedPage(const proofpipe::Setup& setup, Timing timing = Timing::Timed)
+    // Its bands are painted into `band`, which it keeps (the program's one).
+    ProvedPage(const proofpipe::Setup& setup, QImage& band, Timing timing = Timing::Timed)
         : m_setup(setup)
         , m_timing(timing)
+        , m_band(band)
     {
         setup.layout.setUp(m_document);
+        setup.layout.fitBand(m_band);
     }
 
     // More of the first step, begun at `stepBegan` (the processor's time):
@@ -246,9 +249,9 @@ private:
     Timing m_timing;
     TextDocument m_document{nullptr};
     QString m_first;
-    // What the bands are painted into, made once for the page: the window
+    // What the bands are painted into, made once for the program: the window
     // paints into its own backing store, which it does not make anew.
-    QImage m_band = m_setup.layout.bandImage();
+    QImage& m_band;
     // The bands of the last step below its first, not painted yet.
     std::vector<qreal> m_below;
     // The processor time that painting the page's bands took so far: the
@@ -271,19 +274,33 @@ constexpr const char* WarmBody =
     "<blockquote>Quoted words</blockquote><pre>Preformatted\nlines</pre><hr>"
     "<p dir=\"rtl\">\u05de\u05d9\u05dc\u05d4</p>";
 
+// The height of the warm-up's view: a tenth of a window's usual one.
+constexpr qreal WarmViewHeight = 70;
+
+// The usual layout, in views WarmViewHeight high: the warm-up paints each
+// line of its body in a band of an image of a tenth of the size, which the
+// program's page, in a window of its own size, does not take over. (An image
+// of a window's bands cost the program's start 820 fresh pages.)
+PageProof::Layout WarmLayout()
+{
+    PageProof::Layout layout;
+    layout.viewHeight = WarmViewHeight;
+    return layout;
+}
+
 // Proves the body above, in the Reading form, as the steps of a page are
 // proven (its first step, then the whole page again as a further step), laid
-// out and painted in the usual layout, untimed: once, before the program says
-// it is ready, while it waits as the spare. The toolkit's first import of a
-// page and of a step, and its first layout and paint of each kind of block
-// and font, cost the process tens of milliseconds of processor time (15-35
-// for an ordinary body under AddressSanitizer), which the first step of
-// whichever page came first paid (on a busy machine, past its allowance): a
-// step costs what its page does.
-void WarmUp()
+// out at the usual width and painted in short bands (WarmLayout), untimed:
+// once, before the program says it is ready, while it waits as the spare.
+// The toolkit's first import of a page and of a step, and its first layout
+// and paint of each kind of block and font, cost the process tens of
+// milliseconds of processor time (15-35 for an ordinary body under
+// AddressSanitizer), which the first step of whichever page came first paid
+// (on a busy machine, past its allowance): a step costs what its page does.
+void WarmUp(QImage& band)
 {
     const HtmlParts page = richtextintake::BoundedBody(QString::fromUtf8(WarmBody)).stepParts();
-    ProvedPage warm(proofpipe::Setup{PageProof::Layout(), QStringList(), page.envelopeStart(), page.envelopeEnd()},
+    ProvedPage warm(proofpipe::Setup{WarmLayout(), QStringList(), page.envelopeStart(), page.envelopeEnd()}, band,
                     ProvedPage::Timing::Untimed);
     const auto paintOn = [](qint64) { return true; };
     int next = 0;
@@ -423,7 +440,10 @@ int ProofChild::run(int in, int out, const Faults& faults)
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
     LoadPictureFormats();
     Misbehave(faults, WarmingUp, writing);
-    WarmUp();
+    // The image that the warm-up, the font's load and the page paint their
+    // bands into in turn.
+    QImage band;
+    WarmUp(band);
     if (!writing.send(proofpipe::ReadyFrame())) {
         return 1;
     }
@@ -436,8 +456,8 @@ int ProofChild::run(int in, int out, const Faults& faults)
         return 1;
     }
     QDir::setSearchPaths(QStringLiteral("pictures"), setup->pictureFolders);
-    LoadFont(setup->layout);
-    ProvedPage page(*setup);
+    LoadFont(setup->layout, band);
+    ProvedPage page(*setup, band);
     // The step being proven, and the processor time when it began: the
     // first step may take several messages.
     int step = 0;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -79,9 +80,21 @@ std::vector<qreal> ProofLayout::bandsOf(QTextDocument& document, const QTextBloc
 
 QImage ProofLayout::bandImage() const
 {
-    QImage band(QSizeF(textWidth, 2 * shownViewHeight()).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage band(bandSize(), QImage::Format_ARGB32_Premultiplied);
     band.fill(Qt::white);
     return band;
+}
+
+void ProofLayout::fitBand(QImage& band) const
+{
+    if (band.size() != bandSize()) {
+        band = bandImage();
+    }
+}
+
+QSize ProofLayout::bandSize() const
+{
+    return QSizeF(textWidth, 2 * shownViewHeight()).toSize();
 }
 
 void ProofLayout::paintBand(QTextDocument& document, QImage& band, qreal top) const

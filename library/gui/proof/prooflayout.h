@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QTextOption>
 #include <QtGlobal>
@@ -41,14 +42,20 @@ struct ProofLayout
     // Of `first`, only what lies below `below` counts: a step that joins
     // the page's last block adds lines below those painted already.
     std::vector<qreal> bandsOf(QTextDocument& document, const QTextBlock& first, qreal below = 0) const;
+    // The size of a band's image: the text's width, two views high.
+    QSize bandSize() const;
     // An image of a band's size to paint bands into.
     QImage bandImage() const;
+    // Makes `band` an image of a band's size unless it is one: a program
+    // paints the bands of its warm-up, its font's load and its page into one
+    // image, where each image made anew cost it 3 MB of fresh pages.
+    void fitBand(QImage& band) const;
     // Paints the band from `top` of `document` into `band`, as the window
     // paints a view scrolled there: every font of a view painted anew draws
     // its glyphs first.
     void paintBand(QTextDocument& document, QImage& band, qreal top) const;
-    // Paints every band of bandsOf() into `band` (made by bandImage() once
-    // for a page: a band's image made anew at each step cost a sanitized
+    // Paints every band of bandsOf() into `band` (fitted by fitBand() once
+    // for a program: a band's image made anew at each step cost a sanitized
     // build some 50 ms).
     void paintBands(QTextDocument& document, const QTextBlock& first, QImage& band) const;
 };
