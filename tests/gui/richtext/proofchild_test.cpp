@@ -895,8 +895,11 @@ TEST_F(ProofChildTest, APagesBandsAreJudgedAddedUp)
             page.setPlainText(QStringLiteral("line\n").repeated(lines) + QStringLiteral("last"));
             return page;
         });
-        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending() && PageProof::workersRunning() == 0; }));
-        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        // The page's one step shows at its first band, and the verdict on the
+        // bands below reaches the window at its proof's next look, after the
+        // worker ended: a page to turn plain is waited for until it does.
+        ASSERT_TRUE(TurnUntil(
+            [&] { return !m_steps.pending() && PageProof::workersRunning() == 0 && m_steps.showsPlain() == c.plain; }));
         if (c.plain) {
             EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), TooCostlyLine());
         }
