@@ -1136,8 +1136,10 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
         PageProof::StartSpare(m_seams);
         const QString body = c.body + QStringLiteral("<p>Closing words</p>");
         m_steps.show([body] { return richtextintake::BoundedBody(body).stepParts(); });
-        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
-        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        // Where the bands too costly are the last step's, the page stands
+        // whole before their verdict reaches the window.
+        ASSERT_TRUE(TurnUntil(
+            [&] { return !m_steps.pending() && PageProof::workersRunning() == 0 && m_steps.showsPlain() == c.plain; }));
         EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("Closing words")));
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
@@ -1248,7 +1250,9 @@ TEST_F(ProofChildTest, ATallStepShowsAtItsFirstBandAndIsHeardFromAtEachBelow)
                     }
                 }
                 seen.changed.notify_all();
-                return !pending() && PageProof::workersRunning() == 0;
+                // A band's verdict reaches the window at its proof's next
+                // look, after the worker ended.
+                return !pending() && PageProof::workersRunning() == 0 && plain() == c.plain;
             }));
             m_clock.setBandHook(nullptr);
             EXPECT_TRUE(shownAtItsFirstBand) << "the step showed only once its bands below were painted";
