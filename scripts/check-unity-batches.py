@@ -15,6 +15,7 @@ The sources of each batch are the ones the build's unity files include
 (<build-dir>/.../Unity/unity_*.cxx); a source kept out of the batches
 (SKIP_UNITY_BUILD_INCLUSION) is not judged.
 """
+import functools
 import importlib.util
 import json
 import os
@@ -72,11 +73,18 @@ def brought_in_names(path):
     return names
 
 
+@functools.lru_cache(maxsize=None)
+def code_of(path):
+    """The file's code, comments and strings blanked: read once in a run."""
+    with open(path, encoding="utf-8", errors="replace") as source:
+        return local_names.code_of(source.read())
+
+
+@functools.lru_cache(maxsize=None)
 def namespace_scope_usings(path):
     """Each `using` statement of the file that stands in a namespace (or at
     file scope), not in a function or a class: its line and its text."""
-    with open(path, encoding="utf-8", errors="replace") as source:
-        text = local_names.code_of(source.read())
+    text = code_of(path)
     lines = []
     # Each open brace: True for a namespace or a linkage block.
     scopes = []
@@ -102,6 +110,10 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     build = os.path.realpath(argv[0])
+    # A run reads each file once: the next run (of a planted table, in this
+    # process) reads them again.
+    code_of.cache_clear()
+    namespace_scope_usings.cache_clear()
     sources = batched_sources(build)
     if not os.path.isfile(os.path.join(build, "CMakeCache.txt")):
         print(f"{build}: not a build folder; configure the build first", file=sys.stderr)
@@ -143,8 +155,7 @@ def sources_leaning_on_their_batch(build):
             if not os.path.isfile(path):
                 continue
             own = brought_in_names(path)
-            with open(path, encoding="utf-8", errors="replace") as source:
-                code = local_names.code_of(source.read())
+            code = code_of(path)
             written = {name for name in before - own if re.search(r"(?<![\w:.>])" + name + r"\b", code)}
             if written and unity in commands:
                 error = compile_error(commands[unity], unity, path)

@@ -567,17 +567,41 @@ def build_header(path, arguments, flags):
     return made
 
 
-def with_header(path, arguments):
-    """The source parsed after a precompiled header (`arguments` name it), or
+def local_index():
+    """The index a source is parsed in: the top of its unit holds only the
+    declarations parsed for it, not those a precompiled header holds (tens
+    of thousands, each read from the header when a walk meets it), and the
+    functions made from templates for the source, which _tops leaves out."""
+    return cindex().Index.create(excludeDecls=True)
+
+
+# The precompiled headers this process has read with each set of flags. A
+# header's first read checks it against the headers it was made of (a look
+# at each of thousands of files, a third of a small source's parse) and
+# against the flags; a later read with the same flags takes it as it is.
+_HEADERS_READ = set()
+
+
+def with_header(path, arguments, header):
+    """The source parsed with `arguments` after the precompiled `header`, or
     None where libclang cannot take the header (made of other headers on the
     disk, or with other settings)."""
     ci = cindex()
+    key = (header, tuple(arguments))
+    trusted = key in _HEADERS_READ
     try:
-        unit = ci.Index.create().parse(str(path), args=arguments, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+        unit = local_index().parse(str(path), args=arguments + ["-include-pch", header] +
+                                   (["-Xclang", "-fno-validate-pch"] if trusted else []),
+                                   options=ci.TranslationUnit.PARSE_INCOMPLETE)
     except ci.TranslationUnitLoadError:
+        unit = None
+    if unit is None or any(d.severity >= ci.Diagnostic.Error and d.location.file is None for d in unit.diagnostics):
+        if trusted:
+            # The header changed since it was read: it is checked again.
+            _HEADERS_READ.discard(key)
+            return with_header(path, arguments, header)
         return None
-    if any(d.severity >= ci.Diagnostic.Error and d.location.file is None for d in unit.diagnostics):
-        return None
+    _HEADERS_READ.add(key)
     return unit
 
 
@@ -595,9 +619,12 @@ def parse(path, flags):
     pch = precompiled(path, arguments, flags.root)
     built, sanitize = flags.built_header(path)
     if pch:
+        unit = with_header(path, arguments, pch)
+        if unit is not None:
+            return unit
         arguments += ["-include-pch", pch]
     elif built and os.path.isfile(built):
-        unit = with_header(path, arguments + sanitize + ["-include-pch", built])
+        unit = with_header(path, arguments + sanitize, built)
         if unit is not None:
             return unit
     if not pch:
@@ -605,16 +632,14 @@ def parse(path, flags):
             made = build_header(path, arguments, flags)
             if not made:
                 break
-            unit = with_header(path, arguments + ["-include-pch", made])
+            unit = with_header(path, arguments, made)
             if unit is not None:
                 return unit
             try:
                 os.remove(made)
             except OSError:
                 pass
-    index = ci.Index.create()
-    return index.parse(str(path), args=arguments,
-                       options=ci.TranslationUnit.PARSE_INCOMPLETE)
+    return local_index().parse(str(path), args=arguments, options=ci.TranslationUnit.PARSE_INCOMPLETE)
 
 
 def walk(cursor):
@@ -659,11 +684,20 @@ def _tops(unit, takes):
         expansion(get_location(child), ctypes.byref(handle), None, None, None)
         if handle.value and takes(handle.value, child):
             child._tu = unit
-            found.append(child)
+            if not instantiated(child):
+                found.append(child)
         return 1  # CXChildVisit_Continue
 
     library.clang_visitChildren(unit.cursor, ci.callbacks["cursor_visit"](visitor), None)
     return found
+
+
+def instantiated(cursor):
+    """Whether the declaration is a function the compiler made from a
+    template for a use, not one the source writes: it stands where its
+    template stands. (A specialization the source writes stands apart.)"""
+    template = cindex().conf.lib.clang_getSpecializedCursorTemplate(cursor)
+    return template is not None and template != cursor and template.location == cursor.location
 
 
 def tops_within(unit, takes_file):
@@ -743,6 +777,12 @@ def _judge_one(index):
         return [(0, 0, f"{paths[index]}: {error!r}")]
 
 
+# How many sources a process of the pool takes at the least: each starts
+# libclang afresh (a quarter of a second and more), which a few sources
+# judged in this process do not repay.
+SOURCES_A_PROCESS = 8
+
+
 def parsed_each(paths, judge, flags, processes=None):
     """judge(path, flags) for each path, spread over a few processes (the
     results are plain values), in the order of the paths."""
@@ -751,7 +791,7 @@ def parsed_each(paths, judge, flags, processes=None):
     if not paths:
         return []
     _JOB = (judge, paths, flags)
-    processes = processes or min(len(paths), max(1, len(os.sched_getaffinity(0))), 4)
+    processes = processes or max(1, min(len(paths) // SOURCES_A_PROCESS, len(os.sched_getaffinity(0)), 4))
     if processes == 1 or len(paths) == 1:
         return [_judge_one(index) for index in range(len(paths))]
     with multiprocessing.get_context("fork").Pool(processes) as pool:
