@@ -8,6 +8,7 @@
 #include "fuzz/bodygenerator.h"
 #include "library/gui/proof/textdocument.h"
 #include "tests/support/repeatedunits.h"
+#include "tests/support/writtenbody.h"
 
 #include <QBrush>
 #include <QColor>
@@ -46,17 +47,16 @@ inline QString UnitsOf(const char* unit, int times)
     return testsupport::RepeatedUnits(unit, times);
 }
 
-// A shape written here, or a family of the body generator's at a size. A
-// family's body is made by the case that reads it: every process of the
-// program registers every case, and most run none of these.
+// A shape written here, or a family of the body generator's at a size; each
+// made by the case that reads it.
 struct Shape
 {
     std::string name;
-    QString written;
+    testsupport::WrittenBody written;
     int family = -1;
     int bytes = 0;
 
-    QString html() const { return family < 0 ? written : bodygenerator::GeneratedBodyOf(family, bytes).html; }
+    QString html() const { return family < 0 ? written() : bodygenerator::GeneratedBodyOf(family, bytes).html; }
 };
 
 // The families past the heights a page may set (richtextstyle's
@@ -245,41 +245,52 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
         const QString name = bodygenerator::GeneratedFamilyName(family);
         if (within.isEmpty() || name.contains(within)) {
-            shapes.push_back({"family " + name.toStdString(), QString(), family, bytes});
+            shapes.push_back({"family " + name.toStdString(), {}, family, bytes});
         }
     }
     for (const auto& [name, html] : PastThePagesHeight()) {
         if (within.isEmpty() || name.contains(within)) {
-            shapes.push_back({"family " + name.toStdString(), html});
+            shapes.push_back({"family " + name.toStdString(), [body = html] { return body; }});
         }
     }
     // A row longer than a table is laid out whole: the table is cut in its
     // cell, in a paragraph, in bold words, after rows before it.
     const Shape bounded[] = {
         {"a table cut in a row too long",
-         QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td><p>e <b>")
-             + UnitsOf("word%1 ", 11000)
-             + QStringLiteral(
-                 "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>")},
+         [] {
+             return QStringLiteral(
+                        "<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td><p>e <b>")
+                    + UnitsOf("word%1 ", 11000)
+                    + QStringLiteral(
+                        "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>");
+         }},
         // The same row, a list standing open in the cell at the cut: long
         // items, the cut inside one of them.
         {"a table cut in a row too long in a list of bullets",
-         RowTooLongAround(QStringLiteral("<ul>"), QStringLiteral("</ul>"), true)},
+         [] { return RowTooLongAround(QStringLiteral("<ul>"), QStringLiteral("</ul>"), true); }},
         {"a table cut in a row too long in a numbered list",
-         RowTooLongAround(QStringLiteral("<ol start=\"3\">"), QStringLiteral("</ol>"), true)},
+         [] { return RowTooLongAround(QStringLiteral("<ol start=\"3\">"), QStringLiteral("</ol>"), true); }},
         {"a table cut in a row too long in a list inside a list",
-         RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
+         [] {
+             return RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"),
+                                     QStringLiteral("</ol></li><li>next</li></ul>"), true);
+         }},
         // The cut in a paragraph of an item after its first, in a list of
         // letters whose next item begins with a paragraph.
         {"a table cut in a row too long in an item's second paragraph",
-         QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td></tr><tr><td><ol type=\"a\"><li><p>first</p><p>")
-             + UnitsOf("word%1 ", 9000)
-             + QStringLiteral("</p></li><li><p>next</p>after</li></ol></td><td>c</td></tr></table><p>after</p>")},
+         [] {
+             return QStringLiteral(
+                        "<table border=\"1\"><tr><td>a</td><td>b</td></tr><tr><td><ol type=\"a\"><li><p>first</p><p>")
+                    + UnitsOf("word%1 ", 9000)
+                    + QStringLiteral("</p></li><li><p>next</p>after</li></ol></td><td>c</td></tr></table><p>after</p>");
+         }},
         // A step's cut right before a rule in an item: the words after the
         // rule, which the toolkit reads in no list, begin the step after it.
         {"a rule in an item right at a step's cut",
-         QStringLiteral("<ol>") + UnitsOf("<li>f%1</li>", 499)
-             + QStringLiteral("<li>alpha <hr> omega</li><li>next</li></ol><p>after</p>")},
+         [] {
+             return QStringLiteral("<ol>") + UnitsOf("<li>f%1</li>", 499)
+                    + QStringLiteral("<li>alpha <hr> omega</li><li>next</li></ol><p>after</p>");
+         }},
     };
     for (const Shape& shape : bounded) {
         if (within.isEmpty() || QString::fromStdString(shape.name).contains(within)) {
