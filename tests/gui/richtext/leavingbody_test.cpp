@@ -82,32 +82,53 @@ std::vector<Shape> Shapes()
 {
     const QString token(2000, QLatin1Char('k'));
     std::vector<Shape> shapes = {
-        {"a long token", QStringLiteral("<p>key ") + token + QStringLiteral(" end</p>")},
-        {"a long link", QStringLiteral("<p><a href=\"https://example.org/\">") + token + QStringLiteral("</a> x</p>")},
-        {"a long token in a list item", QStringLiteral("<ul><li>") + token + QStringLiteral("</li></ul>")},
+        {"a long token", [token] { return QStringLiteral("<p>key ") + token + QStringLiteral(" end</p>"); }},
+        {"a long link",
+         [token] {
+             return QStringLiteral("<p><a href=\"https://example.org/\">") + token + QStringLiteral("</a> x</p>");
+         }},
+        {"a long token in a list item",
+         [token] { return QStringLiteral("<ul><li>") + token + QStringLiteral("</li></ul>"); }},
         {"the body's own breaks and numbers",
-         QStringLiteral("<p>a\u200Bb \u200B</p><p>497. typed</p><ol><li>1. x</li><li>\u200B</li></ol>")},
-        {"a long numbered list", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
+         [] { return QStringLiteral("<p>a\u200Bb \u200B</p><p>497. typed</p><ol><li>1. x</li><li>\u200B</li></ol>"); }},
+        {"a long numbered list",
+         [] { return QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>"); }},
         {"a long lettered list",
-         QStringLiteral("<ol type=\"a\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol><p>after</p>")},
+         [] {
+             return QStringLiteral("<ol type=\"a\">") + UnitsOf("<li>item %1</li>", 600)
+                    + QStringLiteral("</ol><p>after</p>");
+         }},
         {"a list starting elsewhere",
-         QStringLiteral("<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol><ol start=\"3\"><li>k</li></ol>")},
-        {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
-        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
-                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
-        {"a long table", QStringLiteral("<table border=\"1\">")
-                             + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
-                             + QStringLiteral("</table><p>after</p>")},
-        {"a long block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>")},
+         [] {
+             return QStringLiteral(
+                 "<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol><ol start=\"3\"><li>k</li></ol>");
+         }},
+        {"a long bullet list",
+         [] { return QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>"); }},
+        {"a long list in an item",
+         [] {
+             return QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
+                    + QStringLiteral("</ol></li><li>next</li></ol>");
+         }},
+        {"a long table",
+         [] {
+             return QStringLiteral("<table border=\"1\">") + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
+                    + QStringLiteral("</table><p>after</p>");
+         }},
+        {"a long block", [] { return QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>"); }},
         {"a long block in a cell",
-         QStringLiteral("<table><tr><td>") + UnitsOf("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
-        {"many lines", QStringLiteral("<p>") + UnitsOf("line%1<br>", 300) + QStringLiteral("</p>")},
-        {"preformatted words that end the text with a line end", QStringLiteral("<p>x</p><pre>a\n b\n")},
+         [] {
+             return QStringLiteral("<table><tr><td>") + UnitsOf("word%1 ", 3000) + QStringLiteral("</td></tr></table>");
+         }},
+        {"many lines", [] { return QStringLiteral("<p>") + UnitsOf("line%1<br>", 300) + QStringLiteral("</p>"); }},
+        {"preformatted words that end the text with a line end", [] { return QStringLiteral("<p>x</p><pre>a\n b\n"); }},
         {"marks past those a character shows, parted by markup and blocks",
-         QStringLiteral("<p>e") + QString(12, QChar(0x0301)) + QStringLiteral(" f") + QString(10, QChar(0x0302))
-             + QStringLiteral("<b>") + QString(3, QChar(0x0302)) + QStringLiteral("</b> x") + QString(10, QChar(0x0303))
-             + QStringLiteral("\u2029y</p><p>z") + QString(9, QChar(0x0304))
-             + QStringLiteral("</p><p>\U0001D167\U0001D167</p>")},
+         [] {
+             return QStringLiteral("<p>e") + QString(12, QChar(0x0301)) + QStringLiteral(" f")
+                    + QString(10, QChar(0x0302)) + QStringLiteral("<b>") + QString(3, QChar(0x0302))
+                    + QStringLiteral("</b> x") + QString(10, QChar(0x0303)) + QStringLiteral("\u2029y</p><p>z")
+                    + QString(9, QChar(0x0304)) + QStringLiteral("</p><p>\U0001D167\U0001D167</p>");
+         }},
     };
     AddFamilies(shapes, 12 * 1024);
     return shapes;
@@ -206,27 +227,40 @@ std::vector<Shape> CutRowShapes()
     const QString inner = QStringLiteral("<table border=\"1\"><tr><td>x</td><td>");
     const QString innerEnd = QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table>");
     return {
-        {"a table in its cell", RowTooLongAround(inner, innerEnd, false)},
+        {"a table in its cell", [inner, innerEnd] { return RowTooLongAround(inner, innerEnd, false); }},
         {"a table in a table in its cell",
-         RowTooLongAround(inner + QStringLiteral("<table border=\"1\"><tr><td>p</td><td>q</td><td>"),
-                          QStringLiteral("</td></tr><tr><td colspan=\"2\">r</td><td>s</td></tr></table>") + innerEnd,
-                          false)},
+         [inner, innerEnd] {
+             return RowTooLongAround(
+                 inner + QStringLiteral("<table border=\"1\"><tr><td>p</td><td>q</td><td>"),
+                 QStringLiteral("</td></tr><tr><td colspan=\"2\">r</td><td>s</td></tr></table>") + innerEnd, false);
+         }},
         {"a table in a block of its cell",
-         RowTooLongAround(QStringLiteral("<div style=\"margin-left:8px\"><b>") + inner,
-                          innerEnd + QStringLiteral("</b></div>"), false)},
+         [inner, innerEnd] {
+             return RowTooLongAround(QStringLiteral("<div style=\"margin-left:8px\"><b>") + inner,
+                                     innerEnd + QStringLiteral("</b></div>"), false);
+         }},
         {"a list inside a list in a table in its cell",
-         RowTooLongAround(inner + QStringLiteral("<ul><li>outer<ol>"),
-                          QStringLiteral("</ol></li><li>next</li></ul>") + innerEnd, true)},
+         [inner, innerEnd] {
+             return RowTooLongAround(inner + QStringLiteral("<ul><li>outer<ol>"),
+                                     QStringLiteral("</ol></li><li>next</li></ul>") + innerEnd, true);
+         }},
         {"a table in its cell, cut in a cell spanning two rows",
-         RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td rowspan=\"2\">"),
-                          QStringLiteral("</td></tr><tr><td>y</td></tr></table>"), false)},
+         [] {
+             return RowTooLongAround(QStringLiteral("<table border=\"1\"><tr><td>x</td><td rowspan=\"2\">"),
+                                     QStringLiteral("</td></tr><tr><td>y</td></tr></table>"), false);
+         }},
         {"a list inside a list in its cell",
-         RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
+         [] {
+             return RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"),
+                                     QStringLiteral("</ol></li><li>next</li></ul>"), true);
+         }},
         {"three lists inside each other in its cell",
-         RowTooLongAround(QStringLiteral("<ol start=\"4\"><li>top<ul><li>middle<ol type=\"i\">"),
-                          QStringLiteral("</ol>after</li></ul></li><li>next</li></ol>"), true)},
+         [] {
+             return RowTooLongAround(QStringLiteral("<ol start=\"4\"><li>top<ul><li>middle<ol type=\"i\">"),
+                                     QStringLiteral("</ol>after</li></ul></li><li>next</li></ol>"), true);
+         }},
         {"bullets inside bullets ending the outer list in its cell",
-         RowTooLongAround(QStringLiteral("<ul><li>outer<ul>"), QStringLiteral("</ul></li></ul>"), true)},
+         [] { return RowTooLongAround(QStringLiteral("<ul><li>outer<ul>"), QStringLiteral("</ul></li></ul>"), true); }},
     };
 }
 
@@ -362,30 +396,55 @@ TEST(LeavingPlainTextTest, LeavesAsTheToolkitsFragmentOfTheText)
 std::vector<Shape> CutListShapes()
 {
     std::vector<Shape> shapes = {
-        {"a long numbered list", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
+        {"a long numbered list",
+         [] { return QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>"); }},
         {"a long lettered list",
-         QStringLiteral("<ol type=\"a\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol><p>after</p>")},
-        {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+         [] {
+             return QStringLiteral("<ol type=\"a\">") + UnitsOf("<li>item %1</li>", 600)
+                    + QStringLiteral("</ol><p>after</p>");
+         }},
+        {"a long bullet list",
+         [] { return QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>"); }},
         {"a list starting elsewhere",
-         QStringLiteral("<ol start=\"5\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol>")},
-        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
-                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
-        {"items holding lists", QStringLiteral("<ol>") + UnitsOf("<li>item %1<ul><li>under %1</li></ul></li>", 600)
-                                    + QStringLiteral("</ol><p>after</p>")},
+         [] {
+             return QStringLiteral("<ol start=\"5\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol>");
+         }},
+        {"a long list in an item",
+         [] {
+             return QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
+                    + QStringLiteral("</ol></li><li>next</li></ol>");
+         }},
+        {"items holding lists",
+         [] {
+             return QStringLiteral("<ol>") + UnitsOf("<li>item %1<ul><li>under %1</li></ul></li>", 600)
+                    + QStringLiteral("</ol><p>after</p>");
+         }},
         {"a long list of directed and aligned items",
-         QStringLiteral("<ol>") + UnitsOf("<li dir=\"rtl\" align=\"right\">item %1</li><li align=\"left\">x</li>", 300)
-             + QStringLiteral("</ol>")},
+         [] {
+             return QStringLiteral("<ol>")
+                    + UnitsOf("<li dir=\"rtl\" align=\"right\">item %1</li><li align=\"left\">x</li>", 300)
+                    + QStringLiteral("</ol>");
+         }},
         {"a long list of small and large words",
-         QStringLiteral("<ul>") + UnitsOf("<li><font size=\"1\">item %1</font> <font size=\"7\">big</font></li>", 600)
-             + QStringLiteral("</ul>")},
-        {"two lists", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
-                          + UnitsOf("<li>bullet %1</li>", 700) + QStringLiteral("</ul>")},
+         [] {
+             return QStringLiteral("<ul>")
+                    + UnitsOf("<li><font size=\"1\">item %1</font> <font size=\"7\">big</font></li>", 600)
+                    + QStringLiteral("</ul>");
+         }},
+        {"two lists",
+         [] {
+             return QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
+                    + UnitsOf("<li>bullet %1</li>", 700) + QStringLiteral("</ul>");
+         }},
         // Every 50th item begins with a rule, the toolkit's writer ending no
         // list after one: where a copy of the page keeps a list in parts of
         // 50 items, none ends with a rule.
         {"a long list whose every 50th item a rule begins",
-         QStringLiteral("<ol>") + (UnitsOf("<li>item %1</li>", 49) + QStringLiteral("<li><hr> rule</li>")).repeated(12)
-             + QStringLiteral("</ol><p>after</p>")},
+         [] {
+             return QStringLiteral("<ol>")
+                    + (UnitsOf("<li>item %1</li>", 49) + QStringLiteral("<li><hr> rule</li>")).repeated(12)
+                    + QStringLiteral("</ol><p>after</p>");
+         }},
     };
     // Long enough for the display to cut their lists.
     AddFamilies(shapes, 32 * 1024, QStringLiteral("list"));

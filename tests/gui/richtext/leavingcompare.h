@@ -8,6 +8,7 @@
 #include "fuzz/bodygenerator.h"
 #include "library/gui/proof/textdocument.h"
 #include "tests/support/repeatedunits.h"
+#include "tests/support/writtenbody.h"
 
 #include <QBrush>
 #include <QColor>
@@ -46,17 +47,16 @@ inline QString UnitsOf(const char* unit, int times)
     return testsupport::RepeatedUnits(unit, times);
 }
 
-// A shape written here, or a family of the body generator's at a size. A
-// family's body is made by the case that reads it: every process of the
-// program registers every case, and most run none of these.
+// A shape written here, or a family of the body generator's at a size; each
+// made by the case that reads it.
 struct Shape
 {
     std::string name;
-    QString written;
+    testsupport::WrittenBody written;
     int family = -1;
     int bytes = 0;
 
-    QString html() const { return family < 0 ? written : bodygenerator::GeneratedBodyOf(family, bytes).html; }
+    QString html() const { return family < 0 ? written() : bodygenerator::GeneratedBodyOf(family, bytes).html; }
 };
 
 // The families past the heights a page may set (richtextstyle's
@@ -94,131 +94,165 @@ inline QString TablesBorderedPastThePagesHeight()
         "<div style=\"border:5px solid; border-style:dashed\"><p>bordered</p></div>");
 }
 
-inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
+// The words of a block past the page's height.
+inline QString WordsPastThePagesHeight()
 {
-    const QString tall = UpToThePagesHeight();
-    const QString words = UnitsOf("word%1 ", 300);
+    return UnitsOf("word%1 ", 300);
+}
+
+// The shapes past the page's height, named, each body made when read.
+inline std::vector<std::pair<QString, testsupport::WrittenBody>> PastThePagesHeight()
+{
     return {
         {QStringLiteral("pictures past the page's height"),
-         tall
-             + QStringLiteral("<p>a <img src=\"tall\" width=\"8\" height=\"4096\"> b <img src=\"high\" "
-                              "height=\"3000\"> c <img src=\"wide\" width=\"2000\"> d <img src=\"tall\" "
-                              "width=\"20\" height=\"4096\"></p><p>after</p>")},
+         [] {
+             return UpToThePagesHeight()
+                    + QStringLiteral("<p>a <img src=\"tall\" width=\"8\" height=\"4096\"> b <img src=\"high\" "
+                                     "height=\"3000\"> c <img src=\"wide\" width=\"2000\"> d <img src=\"tall\" "
+                                     "width=\"20\" height=\"4096\"></p><p>after</p>");
+         }},
         // A picture that takes the heights left (counted twice), then
         // blocks whose line heights, margins and paddings the display leaves
         // out: in a block's own style, around its block, in a list's items
         // and a heading's.
         {QStringLiteral("line heights and margins past the page's height"),
-         tall
-             + QStringLiteral(
-                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
-                 "<p style=\"line-height:150%; margin-top:20px; margin-bottom:30px\">one</p><p>two</p>"
-                 "<p style=\"margin:40px; padding:9px\">three</p>"
-                 "<div style=\"margin-top:25px; padding:10px\"><p>inner</p><p>inner two</p></div>"
-                 "<ul><li>first</li><li style=\"margin-top:15px; line-height:200%\">item</li><li>last</li></ul>"
-                 "<h2 style=\"margin-bottom:5px; padding-top:8px\">head</h2>"
-                 "<p style=\"line-height:20px; margin-bottom:2px\">")
-             + words + QStringLiteral("</p><p>after</p>")},
+         [] {
+             return UpToThePagesHeight()
+                    + QStringLiteral(
+                        "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                        "<p style=\"line-height:150%; margin-top:20px; margin-bottom:30px\">one</p><p>two</p>"
+                        "<p style=\"margin:40px; padding:9px\">three</p>"
+                        "<div style=\"margin-top:25px; padding:10px\"><p>inner</p><p>inner two</p></div>"
+                        "<ul><li>first</li><li style=\"margin-top:15px; line-height:200%\">item</li><li>last</li></ul>"
+                        "<h2 style=\"margin-bottom:5px; padding-top:8px\">head</h2>"
+                        "<p style=\"line-height:20px; margin-bottom:2px\">")
+                    + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
+         }},
         // Tables whose heights, paddings and spacings the display leaves
         // out, in their attributes and styles and in their cells'.
         {QStringLiteral("a table's and a cell's heights past the page's height"),
-         tall
-             + QStringLiteral(
-                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
-                 "<table border=\"1\" cellpadding=\"8\" cellspacing=\"6\" height=\"300\" style=\"height:200px; "
-                 "padding:5px; margin-top:12px; margin-bottom:9px; border-spacing:4px\"><tr height=\"40\">"
-                 "<td height=\"60\" style=\"padding:7px; height:30px\">a</td><td style=\"padding-top:9px; "
-                 "padding-bottom:3px; padding-left:4px\">b</td></tr><tr><th style=\"padding:2px\">c</th>"
-                 "<td>d</td></tr></table><table cellpadding=\"3\"><tr><td style=\"line-height:150%; "
-                 "margin-top:20px\">e</td><td style=\"line-height:200%; padding:4px\"><p>f</p><p>g</p></td></tr>"
-                 "</table><p>")
-             + words + QStringLiteral("</p><p>after</p>")},
+         [] {
+             return UpToThePagesHeight()
+                    + QStringLiteral(
+                        "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                        "<table border=\"1\" cellpadding=\"8\" cellspacing=\"6\" height=\"300\" style=\"height:200px; "
+                        "padding:5px; margin-top:12px; margin-bottom:9px; border-spacing:4px\"><tr height=\"40\">"
+                        "<td height=\"60\" style=\"padding:7px; height:30px\">a</td><td style=\"padding-top:9px; "
+                        "padding-bottom:3px; padding-left:4px\">b</td></tr><tr><th style=\"padding:2px\">c</th>"
+                        "<td>d</td></tr></table><table cellpadding=\"3\"><tr><td style=\"line-height:150%; "
+                        "margin-top:20px\">e</td><td style=\"line-height:200%; padding:4px\"><p>f</p><p>g</p></td></tr>"
+                        "</table><p>")
+                    + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
+         }},
         // Tables and cells whose borders the display leaves out, in the
         // table's border attribute and style and in the cells' styles, and
         // blocks whose styles set borders (which the toolkit reads of no
         // block).
         {QStringLiteral("a table's and a cell's borders past the page's height"),
-         tall + TablesBorderedPastThePagesHeight() + QStringLiteral("<p>") + words
-             + QStringLiteral("</p><p>after</p>")},
+         [] {
+             return UpToThePagesHeight() + TablesBorderedPastThePagesHeight() + QStringLiteral("<p>")
+                    + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
+         }},
         // Blocks whose line heights and margins a style sheet sets, which
         // the display leaves out of the sheet: by element, by class, by both
         // and by two classes (each less specific than the rule after it),
         // under a parent and an ancestor, in list items and a table's cells,
         // a block's own style after them.
         {QStringLiteral("a style sheet's heights past the page's height"),
-         QStringLiteral("<style>.loose.tall { margin-top:3px } p.tall { margin-bottom:7px } .tall { margin-top:30px; "
+         [] {
+             return QStringLiteral(
+                        "<style>.loose.tall { margin-top:3px } p.tall { margin-bottom:7px } .tall { margin-top:30px; "
                         "line-height:200% } p { line-height:150%; margin-top:12px; margin-bottom:18px } li { "
                         "margin-top:6px; line-height:120% } ul li.step { margin-bottom:9px } td { line-height:140%; "
                         "margin-top:5px } h3 { margin-bottom:11px; margin-top:2px } div > p { margin:14px } "
                         "blockquote p { line-height:24px }</style>")
-             + tall
-             + QStringLiteral(
-                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
-                 "<p>one</p><p class=\"tall\">two</p><p class=\"loose tall\" style=\"margin-bottom:4px\">three</p>"
-                 "<div class=\"tall\"><p>inner</p><p>inner two</p></div>"
-                 "<ul><li>first</li><li class=\"step\">item</li><li>last</li></ul>"
-                 "<h3>head</h3><blockquote><p>quoted</p></blockquote>"
-                 "<table><tr><td>cell</td><td><p>f</p><p>g</p></td></tr></table><p>")
-             + words + QStringLiteral("</p><p>after</p>")},
+                    + UpToThePagesHeight()
+                    + QStringLiteral("<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                                     "<p>one</p><p class=\"tall\">two</p><p class=\"loose tall\" "
+                                     "style=\"margin-bottom:4px\">three</p>"
+                                     "<div class=\"tall\"><p>inner</p><p>inner two</p></div>"
+                                     "<ul><li>first</li><li class=\"step\">item</li><li>last</li></ul>"
+                                     "<h3>head</h3><blockquote><p>quoted</p></blockquote>"
+                                     "<table><tr><td>cell</td><td><p>f</p><p>g</p></td></tr></table><p>")
+                    + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
+         }},
         // What else a style sheet sets past the page's height, that the
         // display leaves out of it: a table's borders and margins and a
         // cell's paddings and borders (the toolkit reads no table's padding
         // nor height, nor a cell's height, of a sheet), under an attribute and
         // a style of their own, in a table inside a cell.
         {QStringLiteral("a style sheet's table and cell sizes past the page's height"),
-         QStringLiteral("<style>table { border-width:4px; border-style:dashed; border-color:#ff0000; margin-top:12px; "
+         [] {
+             return QStringLiteral(
+                        "<style>table { border-width:4px; border-style:dashed; border-color:#ff0000; margin-top:12px; "
                         "margin-bottom:9px; height:300px; padding:5px } table.wide { border-width:2px } td { "
                         "padding:7px; border:3px solid blue; height:40px } td.tight { padding-top:2px } th { "
                         "padding:6px; border-bottom:5px dotted green } td td { padding:1px; border-width:2px }</style>")
-             + tall
-             + QStringLiteral(
-                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
-                 "<table><tr><td>a</td><td class=\"tight\">b</td></tr><tr><th>c</th><td>d</td></tr></table>"
-                 "<table class=\"wide\" border=\"1\" cellpadding=\"3\"><tr><td style=\"padding:4px\">e</td><td>"
-                 "outer<table><tr><td>inner</td></tr></table></td></tr></table><p>")
-             + words + QStringLiteral("</p><p>after</p>")},
+                    + UpToThePagesHeight()
+                    + QStringLiteral(
+                        "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                        "<table><tr><td>a</td><td class=\"tight\">b</td></tr><tr><th>c</th><td>d</td></tr></table>"
+                        "<table class=\"wide\" border=\"1\" cellpadding=\"3\"><tr><td style=\"padding:4px\">e</td><td>"
+                        "outer<table><tr><td>inner</td></tr></table></td></tr></table><p>")
+                    + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
+         }},
         // Rules of pseudo-classes: the toolkit applies ":enabled" to every
         // element and ":link" to a link with an address, and no other
         // pseudo-class of the element; it reads none of an ancestor's or a
         // parent's selector.
         {QStringLiteral("a style sheet's pseudo-classes past the page's height"),
-         QStringLiteral("<style>p:enabled { margin-top:33px } p { margin-top:8px } li:first-child { margin-bottom:9px "
+         [] {
+             return QStringLiteral(
+                        "<style>p:enabled { margin-top:33px } p { margin-top:8px } li:first-child { margin-bottom:9px "
                         "} td:enabled { padding:6px } :link { margin-bottom:4px } p.note:enabled { line-height:150% "
                         "} p:hover { margin-bottom:2px } div:hover p { margin-bottom:7px } div.box:first-child > p { "
                         "line-height:120% }</style>")
-             + tall
-             + QStringLiteral("<p><img src=\"last\" width=\"8\" height=\"1152\"></p><h2>head</h2><p>one <a "
-                              "href=\"https://example.org/\">link</a> <a name=\"x\">name</a></p><p class=\"note\">"
-                              "two</p><div class=\"box\"><p>boxed</p></div><ul><li>a</li><li>b</li></ul><table><tr><td>"
-                              "cell</td></tr></table><p>")
-             + words + QStringLiteral("</p><p>after</p>")},
+                    + UpToThePagesHeight()
+                    + QStringLiteral(
+                        "<p><img src=\"last\" width=\"8\" height=\"1152\"></p><h2>head</h2><p>one <a "
+                        "href=\"https://example.org/\">link</a> <a name=\"x\">name</a></p><p class=\"note\">"
+                        "two</p><div class=\"box\"><p>boxed</p></div><ul><li>a</li><li>b</li></ul><table><tr><td>"
+                        "cell</td></tr></table><p>")
+                    + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
+         }},
         // Several sheets in one body, in its head and amid its blocks, which
         // the intake keeps as one sheet, in their order.
         {QStringLiteral("several style sheets past the page's height"),
-         QStringLiteral("<style>p { margin-top:3px } .tall { margin-bottom:7px } td { padding:2px }</style><style>p "
+         [] {
+             return QStringLiteral(
+                        "<style>p { margin-top:3px } .tall { margin-bottom:7px } td { padding:2px }</style><style>p "
                         "{ margin-top:30px; line-height:200% } p.tall { margin-bottom:5px }</style>")
-             + tall
-             + QStringLiteral(
-                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p><p>one</p><p "
-                 "class=\"tall\">two</p><style>li { margin-top:6px } td { padding:9px } .tall { "
-                 "margin-bottom:11px }</style><ul><li>a</li><li class=\"tall\">b</li><li>c</li></ul><table><tr>"
-                 "<td>cell</td></tr></table><p>")
-             + words + QStringLiteral("</p><p>after</p>")},
+                    + UpToThePagesHeight()
+                    + QStringLiteral(
+                        "<p><img src=\"last\" width=\"8\" height=\"1152\"></p><p>one</p><p "
+                        "class=\"tall\">two</p><style>li { margin-top:6px } td { padding:9px } .tall { "
+                        "margin-bottom:11px }</style><ul><li>a</li><li class=\"tall\">b</li><li>c</li></ul><table><tr>"
+                        "<td>cell</td></tr></table><p>")
+                    + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
+         }},
         {QStringLiteral("font sizes past the page's height"),
-         tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
-             + QStringLiteral("</span></p><p><font size=\"7\">") + words
-             + QStringLiteral("</font> <span style=\"font-size:40pt\">points</span></p><p>after</p>")},
+         [] {
+             return UpToThePagesHeight() + QStringLiteral("<p><span style=\"font-size:96px\">")
+                    + WordsPastThePagesHeight() + QStringLiteral("<b>bold</b> ") + WordsPastThePagesHeight()
+                    + QStringLiteral("</span></p><p><font size=\"7\">") + WordsPastThePagesHeight()
+                    + QStringLiteral("</font> <span style=\"font-size:40pt\">points</span></p><p>after</p>");
+         }},
         // The toolkit reads the keywords from "small" up as relative sizes,
         // which the display keeps whole, and no size in the units other than
         // px and pt, which the display leaves out: all leave as stored.
         {QStringLiteral("font sizes in keywords and other units past the page's height"),
-         tall + QStringLiteral("<p><span style=\"font-size:x-large\">") + words
-             + QStringLiteral("<span style=\"font: xx-large serif\">shorthand</span> <span "
-                              "style=\"font-size:small\">small</span></span></p><p><span style=\"font-size:3em\">")
-             + words
-             + QStringLiteral("</span> <span style=\"font-size:300%\">percent</span> <span "
-                              "style=\"font-size:2in\">inches</span> <span style=\"font-size:x-small\">x-small</span> "
-                              "<span style=\"font-size:Large\">large</span></p><p>after</p>")},
+         [] {
+             return UpToThePagesHeight() + QStringLiteral("<p><span style=\"font-size:x-large\">")
+                    + WordsPastThePagesHeight()
+                    + QStringLiteral(
+                        "<span style=\"font: xx-large serif\">shorthand</span> <span "
+                        "style=\"font-size:small\">small</span></span></p><p><span style=\"font-size:3em\">")
+                    + WordsPastThePagesHeight()
+                    + QStringLiteral(
+                        "</span> <span style=\"font-size:300%\">percent</span> <span "
+                        "style=\"font-size:2in\">inches</span> <span style=\"font-size:x-small\">x-small</span> "
+                        "<span style=\"font-size:Large\">large</span></p><p>after</p>");
+         }},
     };
 }
 
@@ -245,7 +279,7 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
         const QString name = bodygenerator::GeneratedFamilyName(family);
         if (within.isEmpty() || name.contains(within)) {
-            shapes.push_back({"family " + name.toStdString(), QString(), family, bytes});
+            shapes.push_back({"family " + name.toStdString(), {}, family, bytes});
         }
     }
     for (const auto& [name, html] : PastThePagesHeight()) {
@@ -257,29 +291,40 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
     // cell, in a paragraph, in bold words, after rows before it.
     const Shape bounded[] = {
         {"a table cut in a row too long",
-         QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td><p>e <b>")
-             + UnitsOf("word%1 ", 11000)
-             + QStringLiteral(
-                 "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>")},
+         [] {
+             return QStringLiteral(
+                        "<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td><p>e <b>")
+                    + UnitsOf("word%1 ", 11000)
+                    + QStringLiteral(
+                        "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>");
+         }},
         // The same row, a list standing open in the cell at the cut: long
         // items, the cut inside one of them.
         {"a table cut in a row too long in a list of bullets",
-         RowTooLongAround(QStringLiteral("<ul>"), QStringLiteral("</ul>"), true)},
+         [] { return RowTooLongAround(QStringLiteral("<ul>"), QStringLiteral("</ul>"), true); }},
         {"a table cut in a row too long in a numbered list",
-         RowTooLongAround(QStringLiteral("<ol start=\"3\">"), QStringLiteral("</ol>"), true)},
+         [] { return RowTooLongAround(QStringLiteral("<ol start=\"3\">"), QStringLiteral("</ol>"), true); }},
         {"a table cut in a row too long in a list inside a list",
-         RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"), QStringLiteral("</ol></li><li>next</li></ul>"), true)},
+         [] {
+             return RowTooLongAround(QStringLiteral("<ul><li>outer<ol>"),
+                                     QStringLiteral("</ol></li><li>next</li></ul>"), true);
+         }},
         // The cut in a paragraph of an item after its first, in a list of
         // letters whose next item begins with a paragraph.
         {"a table cut in a row too long in an item's second paragraph",
-         QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td></tr><tr><td><ol type=\"a\"><li><p>first</p><p>")
-             + UnitsOf("word%1 ", 9000)
-             + QStringLiteral("</p></li><li><p>next</p>after</li></ol></td><td>c</td></tr></table><p>after</p>")},
+         [] {
+             return QStringLiteral(
+                        "<table border=\"1\"><tr><td>a</td><td>b</td></tr><tr><td><ol type=\"a\"><li><p>first</p><p>")
+                    + UnitsOf("word%1 ", 9000)
+                    + QStringLiteral("</p></li><li><p>next</p>after</li></ol></td><td>c</td></tr></table><p>after</p>");
+         }},
         // A step's cut right before a rule in an item: the words after the
         // rule, which the toolkit reads in no list, begin the step after it.
         {"a rule in an item right at a step's cut",
-         QStringLiteral("<ol>") + UnitsOf("<li>f%1</li>", 499)
-             + QStringLiteral("<li>alpha <hr> omega</li><li>next</li></ol><p>after</p>")},
+         [] {
+             return QStringLiteral("<ol>") + UnitsOf("<li>f%1</li>", 499)
+                    + QStringLiteral("<li>alpha <hr> omega</li><li>next</li></ol><p>after</p>");
+         }},
     };
     for (const Shape& shape : bounded) {
         if (within.isEmpty() || QString::fromStdString(shape.name).contains(within)) {

@@ -23,6 +23,7 @@
 #include "tests/support/proofseams.h"
 #include "tests/support/repeatedunits.h"
 #include "tests/support/turnuntil.h"
+#include "tests/support/writtenbody.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -71,11 +72,11 @@ QString RepeatedUnits(const char* unit, int times)
 struct WrittenShape
 {
     std::string name;
-    QString written;
+    testsupport::WrittenBody written;
     int family = -1;
     int bytes = 0;
 
-    QString html() const { return family < 0 ? written : bodygenerator::GeneratedBodyOf(family, bytes).html; }
+    QString html() const { return family < 0 ? written() : bodygenerator::GeneratedBodyOf(family, bytes).html; }
 };
 
 std::vector<WrittenShape> WrittenShapes()
@@ -83,64 +84,103 @@ std::vector<WrittenShape> WrittenShapes()
     const QString token(2000, QLatin1Char('k'));
     std::vector<WrittenShape> shapes = {
         {"words and formats",
-         QStringLiteral("<p>Para <b>bold</b> <i>it</i> <a href=\"http://x/?a&amp;b\">link</a> <a name=\"n\">named</a> "
-                        "&lt;&amp;&gt;\"' x</p><p></p><h2>Head</h2><p align=\"center\" dir=\"rtl\">c <b>d</b></p>"
-                        "<p>next</p><pre>pre  x\n y</pre><p>a<br>b</p><h5 align=\"right\">five</h5>")},
+         [] {
+             return QStringLiteral(
+                 "<p>Para <b>bold</b> <i>it</i> <a href=\"http://x/?a&amp;b\">link</a> <a name=\"n\">named</a> "
+                 "&lt;&amp;&gt;\"' x</p><p></p><h2>Head</h2><p align=\"center\" dir=\"rtl\">c <b>d</b></p>"
+                 "<p>next</p><pre>pre  x\n y</pre><p>a<br>b</p><h5 align=\"right\">five</h5>");
+         }},
         {"nested lists",
-         QStringLiteral("<ol><li>a</li><li>b<ul><li>c</li><li>d</li></ul></li><li>e</li></ol>"
-                        "<ol type=\"a\"><li>x</li></ol><ul type=\"square\"><li>y</li></ul><p>after</p>")},
+         [] {
+             return QStringLiteral("<ol><li>a</li><li>b<ul><li>c</li><li>d</li></ul></li><li>e</li></ol>"
+                                   "<ol type=\"a\"><li>x</li></ol><ul type=\"square\"><li>y</li></ul><p>after</p>");
+         }},
         {"tables",
-         QStringLiteral("<table border=\"1\" cellpadding=\"3\" width=\"50%\"><tr><td>a</td><td bgcolor=\"red\" "
-                        "colspan=\"2\">b</td></tr><tr><td rowspan=\"2\">c</td><td>d</td><td "
-                        "valign=\"top\">e</td></tr><tr><td>f</td><td><table><tr><td>in</td></tr></table></td>"
-                        "</tr></table><p>after</p>")},
+         [] {
+             return QStringLiteral(
+                 "<table border=\"1\" cellpadding=\"3\" width=\"50%\"><tr><td>a</td><td bgcolor=\"red\" "
+                 "colspan=\"2\">b</td></tr><tr><td rowspan=\"2\">c</td><td>d</td><td "
+                 "valign=\"top\">e</td></tr><tr><td>f</td><td><table><tr><td>in</td></tr></table></td>"
+                 "</tr></table><p>after</p>");
+         }},
         {"spanned cells",
-         QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">a</td><td rowspan=\"2\">b</td></tr>"
-                        "<tr><td>c</td><td bgcolor=\"#00ff00\" valign=\"bottom\">d</td></tr></table>")},
+         [] {
+             return QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">a</td><td rowspan=\"2\">b</td></tr>"
+                                   "<tr><td>c</td><td bgcolor=\"#00ff00\" valign=\"bottom\">d</td></tr></table>");
+         }},
         {"framed pieces",
-         QStringLiteral(
-             "<p><b>From:</b> x</p><hr /><table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
-             "border-style:solid; border-color:#a0a0a0; margin-top:4px; margin-bottom:4px;\"><tr><td><div "
-             "style=\"white-space:pre-wrap\"><p>a</p><p>b</p></div></td></tr></table><table border=\"1\" "
-             "cellspacing=\"0\" style=\"-qt-table-type: frame; border-style:solid; border-color:#a0a0a0; "
-             "margin-top:4px; margin-bottom:4px;\"><tr><td><div style=\"white-space:pre-wrap\"><ol><li>c</li>"
-             "<li>d</li></ol></div></td></tr></table><p>end</p>")},
-        {"runs", QStringLiteral("<p><font color=\"red\" size=\"5\" face=\"Serif\">f</font><code>c</code><sup>s</sup>"
-                                "<span style=\"background-color:#00ff00\">g</span><u>u</u><s>s</s><font "
-                                "size=\"2\">small</font></p><p dir=\"rtl\"><b>r</b></p><p>l</p>")},
-        {"a long token", QStringLiteral("<p>key ") + token + QStringLiteral(" end</p>")},
-        {"a long link", QStringLiteral("<p><a href=\"https://example.org/\">") + token + QStringLiteral("</a> x</p>")},
+         [] {
+             return QStringLiteral(
+                 "<p><b>From:</b> x</p><hr /><table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
+                 "border-style:solid; border-color:#a0a0a0; margin-top:4px; margin-bottom:4px;\"><tr><td><div "
+                 "style=\"white-space:pre-wrap\"><p>a</p><p>b</p></div></td></tr></table><table border=\"1\" "
+                 "cellspacing=\"0\" style=\"-qt-table-type: frame; border-style:solid; border-color:#a0a0a0; "
+                 "margin-top:4px; margin-bottom:4px;\"><tr><td><div style=\"white-space:pre-wrap\"><ol><li>c</li>"
+                 "<li>d</li></ol></div></td></tr></table><p>end</p>");
+         }},
+        {"runs",
+         [] {
+             return QStringLiteral("<p><font color=\"red\" size=\"5\" face=\"Serif\">f</font><code>c</code><sup>s</sup>"
+                                   "<span style=\"background-color:#00ff00\">g</span><u>u</u><s>s</s><font "
+                                   "size=\"2\">small</font></p><p dir=\"rtl\"><b>r</b></p><p>l</p>");
+         }},
+        {"a long token", [token] { return QStringLiteral("<p>key ") + token + QStringLiteral(" end</p>"); }},
+        {"a long link",
+         [token] {
+             return QStringLiteral("<p><a href=\"https://example.org/\">") + token + QStringLiteral("</a> x</p>");
+         }},
         {"the body's own breaks and numbers",
-         QStringLiteral("<p>a\u200Bb \u200B</p><p>497. typed</p><ol><li>1. x</li><li>\u200B</li></ol>")},
+         [] { return QStringLiteral("<p>a\u200Bb \u200B</p><p>497. typed</p><ol><li>1. x</li><li>\u200B</li></ol>"); }},
         {"a long numbered list",
-         QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
-        {"a long lettered list", QStringLiteral("<ol type=\"a\">") + RepeatedUnits("<li>item %1</li>", 600)
-                                     + QStringLiteral("</ol><p>after</p>")},
+         [] { return QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200) + QStringLiteral("</ol>"); }},
+        {"a long lettered list",
+         [] {
+             return QStringLiteral("<ol type=\"a\">") + RepeatedUnits("<li>item %1</li>", 600)
+                    + QStringLiteral("</ol><p>after</p>");
+         }},
         {"a long bullet list",
-         QStringLiteral("<ul>") + RepeatedUnits("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
-        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + RepeatedUnits("<li>item %1</li>", 1100)
-                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
-        {"items holding lists", QStringLiteral("<ol>")
-                                    + RepeatedUnits("<li>item %1<ul><li>under %1</li></ul></li>", 600)
-                                    + QStringLiteral("</ol><p>after</p>")},
+         [] { return QStringLiteral("<ul>") + RepeatedUnits("<li>item %1</li>", 600) + QStringLiteral("</ul>"); }},
+        {"a long list in an item",
+         [] {
+             return QStringLiteral("<ol><li>outer<ol>") + RepeatedUnits("<li>item %1</li>", 1100)
+                    + QStringLiteral("</ol></li><li>next</li></ol>");
+         }},
+        {"items holding lists",
+         [] {
+             return QStringLiteral("<ol>") + RepeatedUnits("<li>item %1<ul><li>under %1</li></ul></li>", 600)
+                    + QStringLiteral("</ol><p>after</p>");
+         }},
         {"a long list of directed and aligned items",
-         QStringLiteral("<ol>")
-             + RepeatedUnits("<li dir=\"rtl\" align=\"right\">item %1</li><li align=\"left\">x</li>", 300)
-             + QStringLiteral("</ol>")},
-        {"two lists", QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
-                          + RepeatedUnits("<li>bullet %1</li>", 700) + QStringLiteral("</ul>")},
-        {"a long table", QStringLiteral("<table border=\"1\">")
-                             + RepeatedUnits("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
-                             + QStringLiteral("</table><p>after</p>")},
-        {"a long block", QStringLiteral("<p>") + RepeatedUnits("word%1 ", 4000) + QStringLiteral("</p><p>next</p>")},
+         [] {
+             return QStringLiteral("<ol>")
+                    + RepeatedUnits("<li dir=\"rtl\" align=\"right\">item %1</li><li align=\"left\">x</li>", 300)
+                    + QStringLiteral("</ol>");
+         }},
+        {"two lists",
+         [] {
+             return QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
+                    + RepeatedUnits("<li>bullet %1</li>", 700) + QStringLiteral("</ul>");
+         }},
+        {"a long table",
+         [] {
+             return QStringLiteral("<table border=\"1\">")
+                    + RepeatedUnits("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
+                    + QStringLiteral("</table><p>after</p>");
+         }},
+        {"a long block",
+         [] { return QStringLiteral("<p>") + RepeatedUnits("word%1 ", 4000) + QStringLiteral("</p><p>next</p>"); }},
         {"a long block in a cell",
-         QStringLiteral("<table><tr><td>") + RepeatedUnits("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
-        {"many lines", QStringLiteral("<p>") + RepeatedUnits("line%1<br>", 300) + QStringLiteral("</p>")},
-        {"paragraphs", RepeatedUnits("<p>Paragraph %1 of ordinary words in a document.</p>", 300)},
+         [] {
+             return QStringLiteral("<table><tr><td>") + RepeatedUnits("word%1 ", 3000)
+                    + QStringLiteral("</td></tr></table>");
+         }},
+        {"many lines",
+         [] { return QStringLiteral("<p>") + RepeatedUnits("line%1<br>", 300) + QStringLiteral("</p>"); }},
+        {"paragraphs", [] { return RepeatedUnits("<p>Paragraph %1 of ordinary words in a document.</p>", 300); }},
     };
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
         const QString name = bodygenerator::GeneratedFamilyName(family);
-        shapes.push_back({"family " + name.toStdString(), QString(), family, 12 * 1024});
+        shapes.push_back({"family " + name.toStdString(), {}, family, 12 * 1024});
     }
     return shapes;
 }

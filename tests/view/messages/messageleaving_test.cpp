@@ -84,29 +84,42 @@ std::vector<Shape> ChainShapes()
 {
     std::vector<Shape> shapes = {
         {"a numbered list of 600 items",
-         QStringLiteral("<ol>") + UnitsOf("<li>Item %1</li>", 600) + QStringLiteral("</ol>")},
-        {"a table of 301 rows", QStringLiteral("<table border=\"1\">")
-                                    + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 301)
-                                    + QStringLiteral("</table>")},
-        {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
-        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
-                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
-        {"a paragraph, then a long table", QStringLiteral("<p>before</p><table border=\"1\">")
-                                               + UnitsOf("<tr><td>a%1</td><td>b%1</td></tr>", 600)
-                                               + QStringLiteral("</table><p>after</p>")},
-        {"many paragraphs", UnitsOf("<p>paragraph %1</p>", 1300)},
-        {"a long block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>")},
-        {"a long token", QStringLiteral("<p>key ") + QString(2000, QLatin1Char('k')) + QStringLiteral(" end</p>")},
+         [] { return QStringLiteral("<ol>") + UnitsOf("<li>Item %1</li>", 600) + QStringLiteral("</ol>"); }},
+        {"a table of 301 rows",
+         [] {
+             return QStringLiteral("<table border=\"1\">") + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 301)
+                    + QStringLiteral("</table>");
+         }},
+        {"a long bullet list",
+         [] { return QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>"); }},
+        {"a long list in an item",
+         [] {
+             return QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
+                    + QStringLiteral("</ol></li><li>next</li></ol>");
+         }},
+        {"a paragraph, then a long table",
+         [] {
+             return QStringLiteral("<p>before</p><table border=\"1\">")
+                    + UnitsOf("<tr><td>a%1</td><td>b%1</td></tr>", 600) + QStringLiteral("</table><p>after</p>");
+         }},
+        {"many paragraphs", [] { return UnitsOf("<p>paragraph %1</p>", 1300); }},
+        {"a long block", [] { return QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>"); }},
+        {"a long token",
+         [] { return QStringLiteral("<p>key ") + QString(2000, QLatin1Char('k')) + QStringLiteral(" end</p>"); }},
         // The toolkit reads words right after a table into the block after
         // it, which a frame written back holds after an empty block.
         {"words right after tables",
-         UnitsOf("<table border=\"1\"><tr><td>cell %1</td></tr></table>after %1 <b>bold</b>", 200)},
+         [] { return UnitsOf("<table border=\"1\"><tr><td>cell %1</td></tr></table>after %1 <b>bold</b>", 200); }},
         {"words right after tables in items",
-         QStringLiteral("<ul>")
-             + UnitsOf("<li>item %1<table border=\"1\"><tr><td>cell %1</td></tr></table>after %1</li>", 200)
-             + QStringLiteral("</ul>")},
+         [] {
+             return QStringLiteral("<ul>")
+                    + UnitsOf("<li>item %1<table border=\"1\"><tr><td>cell %1</td></tr></table>after %1</li>", 200)
+                    + QStringLiteral("</ul>");
+         }},
         {"characters that XML does not carry",
-         QStringLiteral("<p>a\u0001b c\uFFFEd e\uFFFFf g&#xD800;h &#xDC00;i <a href=\"x\u0001y\">j</a></p>")},
+         [] {
+             return QStringLiteral("<p>a\u0001b c\uFFFEd e\uFFFFf g&#xD800;h &#xDC00;i <a href=\"x\u0001y\">j</a></p>");
+         }},
     };
     leavingcompare::AddFamilies(shapes, 12 * 1024);
     return shapes;

@@ -72,11 +72,13 @@ std::vector<Shape> RevisionShapes()
 {
     std::vector<Shape> shapes = {
         {"a numbered list of 600 items",
-         QStringLiteral("<ol>") + UnitsOf("<li>Item %1</li>", 600) + QStringLiteral("</ol>")},
-        {"a table of 301 rows", QStringLiteral("<table border=\"1\">")
-                                    + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 301)
-                                    + QStringLiteral("</table>")},
-        {"a long block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>")},
+         [] { return QStringLiteral("<ol>") + UnitsOf("<li>Item %1</li>", 600) + QStringLiteral("</ol>"); }},
+        {"a table of 301 rows",
+         [] {
+             return QStringLiteral("<table border=\"1\">") + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 301)
+                    + QStringLiteral("</table>");
+         }},
+        {"a long block", [] { return QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>"); }},
     };
     leavingcompare::AddFamilies(shapes, 12 * 1024);
     return shapes;
