@@ -158,6 +158,7 @@ void BoundedWriter::startDropped(const QByteArray& tag)
     m_inStyle = tag == "style" && ++m_sheets <= MaximumStyleSheets;
     if (m_inStyle) {
         m_sheetText += QLatin1Char('\n');
+        m_sheetStarts.push_back(m_sheetText.size());
     }
 }
 

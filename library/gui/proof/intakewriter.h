@@ -497,6 +497,9 @@ private:
     // where those sheets set any height the display may leave out; the last
     // one wins.
     QString sheetHeights(std::size_t depth);
+    // The sheets so far as one, as the toolkit reads them
+    // (richtextstyle::SheetsAsOne).
+    QString sheetsAsRead() const;
     // Reads m_sheetHeights and m_sheetFrameSizes of the sheets so far.
     void readSheetRules();
     // The declarations `rules` give the element open at `depth`.
@@ -595,8 +598,10 @@ private:
     QString m_bodyAttributes;
     bool m_bodySeen = false;
     bool m_richText = false;
-    // The text of the style sheets, bounded in number and in size together.
+    // The text of the style sheets, bounded in number and in size together,
+    // and where each begins in it.
     QString m_sheetText;
+    std::vector<qsizetype> m_sheetStarts;
     int m_sheets = 0;
     bool m_inStyle = false;
     // The rules of m_sheetText that set a block's line heights or margins,

@@ -385,7 +385,8 @@ QString BoundedWriter::styleSheet()
     // when it sets one; when they do not fit the sheet sets none (edited, it
     // sets them, and they are counted).
     HeightAllowance alone = m_costs.bounds() ? HeightAllowance() : HeightAllowance::Counting();
-    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone, admits);
+    const QString sheets = sheetsAsRead();
+    QString sheet = richtextstyle::BoundedStyleSheet(sheets, alone, admits);
     const double perBlock = richtextstyle::HeightBudget - alone.left();
     const bool setsFont = sheet.contains(QLatin1String("font")) || sheet.contains(QLatin1String("line-height"));
     const double lines = std::max(1, m_blocks) + (setsFont ? m_lineUnits * richtextstyle::MaximumFontPixels : 0);
@@ -394,7 +395,7 @@ QString BoundedWriter::styleSheet()
     if (sheetHeights > m_heights.left() && m_costs.bounds()) {
         HeightAllowance none(0);
         sheet = richtextstyle::BoundedStyleSheet(
-            m_sheetText, none, [&admitted](const QString& selectors) { return admitted.contains(selectors); });
+            sheets, none, [&admitted](const QString& selectors) { return admitted.contains(selectors); });
         sheetHeights = 0;
     }
     m_costs.admits(Cost::SetHeights, richtextstyle::HeightBudget - m_heights.left() + sheetHeights);

@@ -505,6 +505,16 @@ QString BoundedWriter::firstItemsList()
                                     sheetHeights(depth - 1) + BlockHeightsDeclared(list.attributes));
 }
 
+QString BoundedWriter::sheetsAsRead() const
+{
+    std::vector<QStringView> sheets;
+    for (std::size_t sheet = 0; sheet < m_sheetStarts.size(); ++sheet) {
+        const qsizetype end = sheet + 1 < m_sheetStarts.size() ? m_sheetStarts[sheet + 1] : m_sheetText.size();
+        sheets.push_back(QStringView(m_sheetText).mid(m_sheetStarts[sheet], end - m_sheetStarts[sheet]));
+    }
+    return richtextstyle::SheetsAsOne(sheets);
+}
+
 void BoundedWriter::readSheetRules()
 {
     if (m_sheetText.size() == m_sheetRulesRead) {
@@ -513,7 +523,7 @@ void BoundedWriter::readSheetRules()
     m_sheetRulesRead = m_sheetText.size();
     // Of a sheet that sets no height, the display leaves none out.
     richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
-    const QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, counting);
+    const QString sheet = richtextstyle::BoundedStyleSheet(sheetsAsRead(), counting);
     if (counting.left() >= richtextstyle::HeightBudget) {
         m_sheetHeights = richtextstyle::SheetRules();
         m_sheetFrameSizes = richtextstyle::SheetRules();

@@ -297,6 +297,52 @@ QString WithoutComments(const QString& sheet)
     return text;
 }
 
+// Calls `each` with the selector (simplified) and the block of every rule of
+// `text`, a sheet without comments, in order, while it returns true. A
+// block ends at the brace that matches its opening one.
+template <typename Each>
+void ForEachRule(const QString& text, Each each)
+{
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), at);
+        if (open < 0) {
+            return;
+        }
+        qsizetype close = open + 1;
+        for (int depth = 1; close < text.size(); ++close) {
+            if (text.at(close) == QLatin1Char('{')) {
+                ++depth;
+            } else if (text.at(close) == QLatin1Char('}') && --depth == 0) {
+                break;
+            }
+        }
+        const QString selector = text.mid(at, open - at).simplified();
+        const QStringView block = QStringView(text).mid(open + 1, std::min(close, text.size()) - open - 1);
+        at = close + 1;
+        if (!each(selector, block)) {
+            return;
+        }
+    }
+}
+
+// An at-rule, or a rule whose block holds blocks: no plain rule.
+bool AtRuleOrNested(const QString& selector, QStringView block)
+{
+    return selector.contains(QLatin1Char('@')) || block.contains(QLatin1Char('{'));
+}
+
+// A selector that the toolkit reads, and so keeps its rule in its place in
+// the sheet, whether or not it applies it: of names, classes, ids,
+// combinators, attributes and pseudo-classes or elements.
+bool SelectorTheToolkitReads(const QString& selector)
+{
+    return !selector.isEmpty() && std::all_of(selector.begin(), selector.end(), [](QChar c) {
+        return c.unicode() > 0x7f || IsAsciiLetter(c) || IsAsciiDigit(c)
+               || QStringLiteral(" ,.#:_*>+~-[]=\"'|^$()").contains(c);
+    });
+}
+
 // A selector of element names, classes and the simple combinators, nothing
 // else.
 bool PlainSelector(const QString& selector)
@@ -462,40 +508,54 @@ QString BoundedStyleSheet(const QString& sheet,
 {
     constexpr int MaximumRules = 64;
     constexpr int MaximumCharacters = 16 * 1024;
-    const QString text = WithoutComments(sheet);
     QString bounded;
     int rules = 0;
-    int at = 0;
-    while (at < text.size() && rules < MaximumRules) {
-        const int open = static_cast<int>(text.indexOf(QLatin1Char('{'), at));
-        if (open < 0) {
-            break;
-        }
-        // The block ends at the brace that matches its opening one.
-        int close = open + 1;
-        for (int depth = 1; close < text.size(); ++close) {
-            if (text.at(close) == QLatin1Char('{')) {
-                ++depth;
-            } else if (text.at(close) == QLatin1Char('}') && --depth == 0) {
-                break;
+    ForEachRule(WithoutComments(sheet), [&](const QString& selector, QStringView block) {
+        if (!AtRuleOrNested(selector, block) && PlainSelector(selector)) {
+            const QString declarations = BoundedStyle(block.toString(), heights);
+            const QString rule = QStringLiteral("%1 { %2 }\n").arg(selector, declarations);
+            if (!declarations.isEmpty() && bounded.size() + rule.size() <= MaximumCharacters
+                && (!admits || admits(selector))) {
+                bounded += rule;
+                ++rules;
             }
         }
-        const QString selector = text.mid(at, open - at).simplified();
-        const QString block = text.mid(open + 1, close - open - 1);
-        at = close + 1;
-        if (selector.contains(QLatin1Char('@')) || block.contains(QLatin1Char('{')) || !PlainSelector(selector)) {
-            continue;
-        }
-        const QString declarations = BoundedStyle(block, heights);
-        const QString rule = QStringLiteral("%1 { %2 }\n").arg(selector, declarations);
-        if (declarations.isEmpty() || bounded.size() + rule.size() > MaximumCharacters
-            || (admits && !admits(selector))) {
-            continue;
-        }
-        bounded += rule;
-        ++rules;
-    }
+        return rules < MaximumRules;
+    });
     return bounded;
+}
+
+QString SheetsAsOne(const std::vector<QStringView>& sheets)
+{
+    if (sheets.size() < 2) {
+        return sheets.empty() ? QString() : sheets.front().toString();
+    }
+    // Each rule with its place in its own sheet and its sheet.
+    struct Placed
+    {
+        int place;
+        int sheet;
+        QString rule;
+    };
+    std::vector<Placed> placed;
+    for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+        int place = 0;
+        ForEachRule(WithoutComments(sheets[sheet].toString()), [&](const QString& selector, QStringView block) {
+            if (!AtRuleOrNested(selector, block) && SelectorTheToolkitReads(selector)) {
+                placed.push_back({place++, static_cast<int>(sheet),
+                                  selector + QLatin1String(" {") + block.toString() + QLatin1String("}\n")});
+            }
+            return true;
+        });
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& one, const Placed& other) {
+        return one.place != other.place ? one.place < other.place : one.sheet > other.sheet;
+    });
+    QString joined;
+    for (const Placed& rule : placed) {
+        joined += rule.rule;
+    }
+    return joined;
 }
 
 SheetRules::SheetRules(const QString& sheet, const std::function<bool(QStringView declaration)>& keeps)

@@ -105,6 +105,15 @@ QString BoundedStyleSheet(const QString& sheet,
                           HeightAllowance& heights,
                           const std::function<bool(const QString& selectors)>& admits = {});
 
+// The style sheets of a body, in the order they are written, as one sheet
+// that the toolkit reads as it reads them apart. It weighs a rule by the
+// specificity of its selector and then by its place in its own sheet (rules
+// it applies nowhere hold theirs too), and of two rules of one weight takes
+// the earlier sheet's: joined, the rules stand by their place in their own
+// sheet and, of one place, from the last sheet to the first. At-rules are
+// left out.
+QString SheetsAsOne(const std::vector<QStringView>& sheets);
+
 // The rules of a sheet as BoundedStyleSheet writes it, matched against
 // an element as the toolkit's own CSS matches them: by element name and
 // class, through the descendant and child combinators, the rules applied by

@@ -1,0 +1,150 @@
+// A body of several style sheets shows in every reading window, leaves it by
+// every road, and is saved by an editor as the toolkit reads the stored body
+// itself: the toolkit weighs a rule by its specificity and then by its place
+// in its own sheet, and of two rules of one weight in different sheets takes
+// the earlier sheet's. The reference is the toolkit's reading of the body as
+// it was written, not the Editing form, which the intake writes of it.
+
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/textdocument.h"
+#include "tests/gui/richtext/leavingcompare.h"
+#include "tests/gui/richtext/shownbody.h"
+#include "tests/support/editingroundtrip.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+using leavingcompare::FirstDifference;
+using leavingcompare::Signature;
+using leavingcompare::SignatureOfHtml;
+using shownbody::ShownBody;
+using shownbody::Window;
+
+struct SheetsCase
+{
+    std::string name;
+    QString html;
+    // Whether the body sets heights past those a page may set: the page
+    // shows it without them, and only what leaves it reads as stored.
+    bool pastThePagesHeight = false;
+};
+
+// Blocks that each of the rules below tells apart.
+const QString Blocks = QStringLiteral(
+    "<p>one</p><p class=\"c\">two</p><p class=\"c d\">three</p><ul><li>a</li><li class=\"c\">b</li></ul><h3>head</h3>"
+    "<table><tr><td>cell</td><td class=\"c\">other</td></tr></table><p>after</p>");
+
+// Pictures that take the heights a page may set: the rules of the sheets
+// set more, which the page leaves out.
+QString ThePagesHeight()
+{
+    return leavingcompare::UpToThePagesHeight()
+           + QStringLiteral("<p><img src=\"last\" width=\"8\" height=\"1152\"></p>");
+}
+
+std::vector<SheetsCase> SheetsCases()
+{
+    const QString tiesAcross =
+        QStringLiteral("<style>p { margin-top:5px; line-height:120% } li { margin-top:3px }</style>"
+                       "<style>p { margin-top:9px; line-height:150% } li { margin-top:8px }</style>");
+    return {
+        // One rule in each sheet, of one weight: the first sheet's.
+        {"ties across sheets", tiesAcross + Blocks},
+        // The later of two rules within a sheet wins, and it is placed later
+        // than the one rule of the sheet before.
+        {"ties within a sheet",
+         QStringLiteral("<style>p { margin-top:9px } h3 { margin-bottom:4px }</style><style>p { margin-top:5px } p { "
+                        "margin-top:3px } h3 { margin-bottom:14px }</style>")
+             + Blocks},
+        // Rules the intake leaves out of a sheet (of an attribute's
+        // selector, an empty one) hold their place in it.
+        {"places held by rules left out",
+         QStringLiteral("<style>p { margin-top:9px } li { margin-top:2px }</style><style>p[x] { color:blue } b { } p { "
+                        "margin-top:5px } li { margin-top:7px }</style>")
+             + Blocks},
+        // A more specific rule wins over any place, in either sheet.
+        {"specificity against order",
+         QStringLiteral("<style>p.c { margin-bottom:4px } .c { line-height:130% } p { margin-bottom:20px }</style>"
+                        "<style>p { margin-bottom:11px } .c.d { margin-bottom:6px } td { padding:3px } td.c { "
+                        "line-height:140% } li.c { margin-top:1px } .c { line-height:110% }</style>")
+             + Blocks},
+        // Three sheets, each a rule further on than the one before.
+        {"three sheets",
+         QStringLiteral("<style>p { margin-top:1px } .c { margin-bottom:2px }</style><style>h3 { margin-top:3px } p { "
+                        "margin-top:4px } li { line-height:200% }</style><style>li { line-height:120% } .c { "
+                        "margin-bottom:5px } p { margin-top:6px } h3 { margin-top:7px }</style>")
+             + Blocks},
+        // A sheet in the body, after the head's.
+        {"a sheet inside the body",
+         QStringLiteral("<html><head><style>p { margin-top:5px } li { margin-top:2px }</style></head><body><style>p { "
+                        "margin-top:9px } li { margin-top:8px } p { margin-bottom:1px }</style>")
+             + Blocks + QStringLiteral("</body></html>")},
+        // The same ties, past the page's height.
+        {"ties across sheets past the page's height", tiesAcross + ThePagesHeight() + Blocks, true},
+        {"specificity against order past the page's height",
+         QStringLiteral("<style>.c { margin-top:4px } p { margin-top:20px; line-height:130% }</style><style>p { "
+                        "margin-top:11px; line-height:170% } .c { margin-top:6px }</style>")
+             + ThePagesHeight() + Blocks,
+         true},
+    };
+}
+
+class LeavingSheetsTest : public ::testing::TestWithParam<SheetsCase>
+{};
+
+TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
+{
+    const SheetsCase& sheets = GetParam();
+    // The body as stored, read by the toolkit.
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(sheets.html);
+    for (const Window window : {Window::Reader, Window::ReadOnlyDocument}) {
+        SCOPED_TRACE(window == Window::Reader ? "reader" : "read-only document");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ShownBody shown(window, sheets.html);
+        if (!sheets.pastThePagesHeight) {
+            const QStringList expected = Signature(stored);
+            const QStringList page = Signature(*shown.widget().document());
+            EXPECT_TRUE(page == expected) << "shown: " << FirstDifference(expected, page);
+        }
+        shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
+        shownbody::ExpectWordsPartLeavesByEveryRoad(
+            shown, stored, "two", "other", folder,
+            {shownbody::Way::Copy, shownbody::Way::Drag, shownbody::Way::MouseSelection});
+    }
+
+    // Opened in an editor, a word typed, saved.
+    TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::OpenForEditing(opened, sheets.html);
+    testsupport::TypeInTheMiddle(opened, QStringLiteral("typed"));
+    testsupport::TypeInTheMiddle(stored, QStringLiteral("typed"));
+    const QStringList expected = SignatureOfHtml(DocumentHtml(stored));
+    const QStringList saved = SignatureOfHtml(DocumentHtml(opened));
+    EXPECT_TRUE(saved == expected) << "saved: " << FirstDifference(expected, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets,
+                         LeavingSheetsTest,
+                         ::testing::ValuesIn(SheetsCases()),
+                         [](const ::testing::TestParamInfo<SheetsCase>& info) {
+                             std::string name;
+                             for (const char c : info.param.name) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
