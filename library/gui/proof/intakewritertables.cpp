@@ -213,9 +213,14 @@ void BoundedWriter::putOn(const std::vector<Open>& elements)
 void BoundedWriter::startRow(const QString& attributes)
 {
     // A row whose every column cells from above take would make the toolkit
-    // add columns for its cells.
+    // add columns for its cells. A row that a cell from above reaches into
+    // stays in its table, up to twice the cells a table is cut after: cut
+    // there, the toolkit would end that cell with its table, and the row's
+    // cells would take its columns in the next.
+    const TableGrid& grid = m_tables.back().grid;
     const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
-    const bool cut = m_tables.back().grid.cells() >= MaximumTableCells || longTable;
+    const bool spanGoesOn = grid.anyTaken() && grid.cells() < 2 * MaximumTableCells;
+    const bool cut = !spanGoesOn && (grid.cells() >= MaximumTableCells || longTable);
     if ((cut && !editing()) || m_tables.back().grid.allTaken()) {
         // Edited, a table is cut only where the toolkit would cut it.
         m_tableGoesOn = !m_tables.back().grid.allTaken();
