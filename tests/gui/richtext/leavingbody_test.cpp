@@ -246,6 +246,11 @@ std::vector<Shape> CutRowShapes()
                           QStringLiteral("</ol>after</li></ul></li><li>next</li></ol>"), true)},
         {"bullets inside bullets ending the outer list in its cell",
          RowTooLongAround(QStringLiteral("<ul><li>outer<ul>"), QStringLiteral("</ul></li></ul>"), true)},
+        {"a table in a list item of its cell",
+         RowTooLongAround(QStringLiteral("<ul><li>item") + inner, innerEnd + QStringLiteral("</li></ul>"), false)},
+        {"a table in a list item after the first of its cell",
+         RowTooLongAround(QStringLiteral("<ol><li>first</li><li>second") + inner,
+                          innerEnd + QStringLiteral("</li><li>third</li></ol>"), false)},
         {"its cell spanning two rows", RowTooLongInSpanningCell(2, 1)},
         {"its cell spanning three rows", RowTooLongInSpanningCell(3, 1)},
         {"its cell spanning two columns and two rows", RowTooLongInSpanningCell(2, 2)},
@@ -295,6 +300,24 @@ QStringList TablesOf(const QTextDocument& document)
     return tables;
 }
 
+// The items of the lists of `document`, in the page's order: each one's
+// first word, its number in its list, and that list's items and style.
+QStringList ListsOf(const QTextDocument& document)
+{
+    QStringList lists;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && list->itemNumber(block) >= 0) {
+            lists.append(QStringLiteral("%1: item %2 of %3, style %4")
+                             .arg(WordsOf(block.text()).value(0))
+                             .arg(list->itemNumber(block))
+                             .arg(list->count())
+                             .arg(list->format().style()));
+        }
+    }
+    return lists;
+}
+
 // The cell of `table` at `at`, its spans, and the rows it spans past its
 // first: each cell's words, by column.
 QStringList SpannedRowsOf(QTextTable& table, const QTextCursor& at)
@@ -327,6 +350,7 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
     stored.setHtml(BoundedBody(html, Purpose::Editing).html());
     const QStringList words = WordsOf(stored.toPlainText());
     const QStringList storedTables = TablesOf(stored);
+    const QStringList storedLists = ListsOf(stored);
     QTextCursor storedAll(&stored);
     storedAll.select(QTextCursor::Document);
     const QString storedText = QTextDocumentFragment(storedAll).toPlainText();
@@ -361,6 +385,8 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
         if (way.way != Way::ExportText) {
             const QStringList tables = TablesOf(read);
             EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
+            const QStringList lists = ListsOf(read);
+            EXPECT_TRUE(lists == storedLists) << FirstDifference(storedLists, lists);
         }
     }
     // The documents that a print or an export to PDF, and an export to
