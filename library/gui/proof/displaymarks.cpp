@@ -384,12 +384,17 @@ private:
     // Whether goOnIn copied a table that goes on into the cell.
     bool m_tableCopied = false;
 
-    // The mark of a cell that goes on, inserted at `at`, goes.
+    // The mark of a cell that goes on, inserted at `at`, goes. Where it
+    // begins an item of a list, the toolkit inserted it in a block after the
+    // one at `at`, which it left empty: that block stays, the mark's goes
+    // with it (the list's next item says that its list goes on).
     static void DropMarkAt(QTextCursor& cursor, int at)
     {
-        if (cursor.document()->characterAt(at) == QChar(0x200B)) {
+        const QTextDocument* document = cursor.document();
+        const int after = document->characterAt(at) == QChar::ParagraphSeparator ? at + 1 : at;
+        if (document->characterAt(after) == QChar(0x200B)) {
             cursor.setPosition(at);
-            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            cursor.setPosition(after + 1, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
     }

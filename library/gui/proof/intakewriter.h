@@ -426,10 +426,9 @@ private:
     // in the cell of the one around); whether it could.
     bool goOnInNextTable();
     // The tables open from `table` on that go on in the next table, each
-    // in the cell of the one before (right in it, or in its blocks and
-    // inline markup), the innermost cell holding what goesOnInCell takes:
-    // where each stands in the open elements; none where the open elements
-    // stand otherwise.
+    // in the cell of the one before amid what goesOnInCell takes, which
+    // alone stands open in the innermost cell: where each stands in the
+    // open elements; none where the open elements stand otherwise.
     std::vector<std::size_t> tablesGoingOn(std::size_t table) const;
     // Opens again, after the cut, the table, the row and the cell of `path`
     // (as they stood at the cut): the columns before the cell one empty
@@ -438,9 +437,14 @@ private:
     // Opens `markup` again after the cut (blocks and inline markup) as it
     // was written.
     void reopenAsWritten(const std::vector<Open>& markup);
-    // Whether what is open in that cell from `from` on goes on in the next
-    // table's cell: inline markup, blocks and lists, each in its item.
-    bool goesOnInCell(std::size_t from) const;
+    // Opens `markup`, what stood open in a cell that goes on, again after
+    // the cut, the lists in it going on: the mark that begins the cell's
+    // words there.
+    QString reopenInCellAfterCut(const std::vector<Open>& markup);
+    // Whether the element open at `index`, in a cell whose content begins
+    // at `from`, goes on in the next table's cell: inline markup, a block,
+    // a list with its item open, an item of a list.
+    bool goesOnInCell(std::size_t index, std::size_t from) const;
     // Notes the seams of the lists open in that cell from `from` on, which
     // the cut closes and opens again.
     void noteListSeamsInCell(std::size_t from);

@@ -213,9 +213,14 @@ void BoundedWriter::putOn(const std::vector<Open>& elements)
 void BoundedWriter::startRow(const QString& attributes)
 {
     // A row whose every column cells from above take would make the toolkit
-    // add columns for its cells.
+    // add columns for its cells. A row that a cell from above reaches into
+    // stays in its table, up to twice the cells a table is cut after: cut
+    // there, the toolkit would end that cell with its table, and the row's
+    // cells would take its columns in the next.
+    const TableGrid& grid = m_tables.back().grid;
     const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
-    const bool cut = m_tables.back().grid.cells() >= MaximumTableCells || longTable;
+    const bool spanGoesOn = grid.anyTaken() && grid.cells() < 2 * MaximumTableCells;
+    const bool cut = !spanGoesOn && (grid.cells() >= MaximumTableCells || longTable);
     if ((cut && !editing()) || m_tables.back().grid.allTaken()) {
         // Edited, a table is cut only where the toolkit would cut it.
         m_tableGoesOn = !m_tables.back().grid.allTaken();
@@ -304,11 +309,12 @@ bool BoundedWriter::goOnInNextTable()
     // the cell go on there as lists cut at a step do: the innermost item's
     // words after the mark, which says that its list goes on too; a list
     // around it, opened again around the list inside, says so at its next
-    // item. A table open in the cell, right in it or in its blocks, goes on
-    // in the cell the same way, after a mark alone in the block before it,
-    // and so does a table open in that one's cell. Where a cell that holds
-    // its row stands open, a table stands in an item of a list in the cell,
-    // or words stand outside the cells, the table ends instead.
+    // item. A table open in the cell, right in it, in its blocks or in an
+    // item of its lists, goes on in the cell the same way, after a mark
+    // alone in the block before it (which says that the item goes on too
+    // where one stands open), and so does a table open in that one's cell.
+    // Where a cell that holds its row stands open, or words stand outside
+    // the cells, the table ends instead.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
@@ -321,31 +327,33 @@ bool BoundedWriter::goOnInNextTable()
     const auto at = [&reopened, table](std::size_t index) {
         return reopened.begin() + static_cast<std::ptrdiff_t>(index - table);
     };
-    const std::size_t inner = tables.back() + 3;
-    const bool listGoesOn =
-        std::any_of(at(inner), reopened.end(), [](const Open& open) { return open.role == ElementKind::List; });
     m_body += displaymarks::Join(displaymarks::Parted::Nothing);
-    noteListSeamsInCell(inner);
+    noteListSeamsInCell(tables.back() + 3);
     closeTo(table);
     m_tableCharacters = 0;
-    for (std::size_t level = 0; level + 1 < tables.size(); ++level) {
-        reopenCellAfterCut(std::vector<Open>(at(tables[level]), at(tables[level] + 3)));
-        reopenAsWritten(std::vector<Open>(at(tables[level] + 3), at(tables[level + 1])));
+    for (std::size_t level = 0; level < tables.size(); ++level) {
+        const std::size_t inner = tables[level] + 3;
+        reopenCellAfterCut(std::vector<Open>(at(tables[level]), at(inner)));
         // The block before the table inside, which the toolkit reads empty
         // where nothing stands before the table in the cell, holds the mark
-        // alone.
-        m_body += displaymarks::CellGoesOn();
+        // alone; the innermost cell's, after the markup opened again,
+        // begins the words of its first block.
+        const auto end = level + 1 < tables.size() ? at(tables[level + 1]) : reopened.end();
+        m_body += reopenInCellAfterCut(std::vector<Open>(at(inner), end));
     }
-    reopenCellAfterCut(std::vector<Open>(at(tables.back()), at(inner)));
-    if (listGoesOn) {
-        reopenAfterCut(std::vector<Open>(at(inner), reopened.end()));
-    } else {
-        reopenAsWritten(std::vector<Open>(at(inner), reopened.end()));
-    }
-    // After the markup opened again: the mark begins the words of the
-    // cell's first block.
-    m_body += listGoesOn ? displaymarks::CellAndListGoOn() : displaymarks::CellGoesOn();
     return true;
+}
+
+QString BoundedWriter::reopenInCellAfterCut(const std::vector<Open>& markup)
+{
+    const bool listGoesOn =
+        std::any_of(markup.begin(), markup.end(), [](const Open& open) { return open.role == ElementKind::List; });
+    if (listGoesOn) {
+        reopenAfterCut(markup);
+        return displaymarks::CellAndListGoOn();
+    }
+    reopenAsWritten(markup);
+    return displaymarks::CellGoesOn();
 }
 
 std::vector<std::size_t> BoundedWriter::tablesGoingOn(std::size_t table) const
@@ -358,12 +366,14 @@ std::vector<std::size_t> BoundedWriter::tablesGoingOn(std::size_t table) const
         }
         tables.push_back(at);
         std::size_t inside = at + 3;
-        while (inside < m_open.size()
-               && (m_open[inside].role == ElementKind::Block || m_open[inside].role == ElementKind::Inline)) {
+        while (inside < m_open.size() && goesOnInCell(inside, at + 3)) {
             ++inside;
         }
-        if (inside == m_open.size() || m_open[inside].role != ElementKind::Table) {
-            return goesOnInCell(at + 3) ? tables : std::vector<std::size_t>();
+        if (inside == m_open.size()) {
+            return tables;
+        }
+        if (m_open[inside].role != ElementKind::Table) {
+            return {};
         }
         at = inside;
     }
@@ -412,21 +422,16 @@ void BoundedWriter::noteListSeamsInCell(std::size_t from)
     }
 }
 
-bool BoundedWriter::goesOnInCell(std::size_t from) const
+bool BoundedWriter::goesOnInCell(std::size_t index, std::size_t from) const
 {
     // Inline markup and blocks, and lists, each open in the item the words
-    // or the list inside stand in.
-    for (std::size_t index = from; index < m_open.size(); ++index) {
-        const Open& each = m_open[index];
-        const bool listWithItem = each.role == ElementKind::List && index + 1 < m_open.size()
-                                  && m_open[index + 1].role == ElementKind::ListItem && m_open[index + 1].written;
-        const bool itemOfList =
-            each.role == ElementKind::ListItem && index > from && m_open[index - 1].role == ElementKind::List;
-        if (!listWithItem && !itemOfList && each.role != ElementKind::Inline && each.role != ElementKind::Block) {
-            return false;
-        }
-    }
-    return true;
+    // or what is inside stand in.
+    const Open& each = m_open[index];
+    const bool listWithItem = each.role == ElementKind::List && index + 1 < m_open.size()
+                              && m_open[index + 1].role == ElementKind::ListItem && m_open[index + 1].written;
+    const bool itemOfList =
+        each.role == ElementKind::ListItem && index > from && m_open[index - 1].role == ElementKind::List;
+    return listWithItem || itemOfList || each.role == ElementKind::Inline || each.role == ElementKind::Block;
 }
 
 bool BoundedWriter::tableOverflows(int characters)

@@ -47,6 +47,11 @@ bool TableGrid::allTaken() const
     return std::all_of(std::begin(m_taken), std::end(m_taken), [](int rows) { return rows > 0; });
 }
 
+bool TableGrid::anyTaken() const
+{
+    return std::any_of(std::begin(m_taken), std::end(m_taken), [](int rows) { return rows > 0; });
+}
+
 void TableGrid::endRow()
 {
     for (int column = 0; column < MaximumColumns; ++column) {

@@ -28,8 +28,10 @@ public:
     // far may have: the toolkit widens every row with it.
     bool widens(int columns) const;
 
-    // Whether cells from the rows above take every column of the next row.
+    // Whether cells from the rows above take every column of the next row,
+    // or any.
     bool allTaken() const;
+    bool anyTaken() const;
 
     void endRow();
 

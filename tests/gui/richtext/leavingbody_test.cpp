@@ -218,9 +218,28 @@ QStringList WordsOf(const QString& text)
     return text.split(space, Qt::SkipEmptyParts);
 }
 
-// The rows too long, by what stands open in the cut cell: the row goes on
-// in a table after the cut, with the tables and lists open in the cell,
-// which leaves as one with the table before it.
+// A row too long, cut in a cell of the table that spans `rows` rows and
+// `columns` columns: the rows it spans hold a cell on each side of it (g1
+// and h1 the first), the row after them a cell in every column.
+QString RowTooLongInSpanningCell(int rows, int columns)
+{
+    const QString row = UnitsOf("<td>c%1</td>", 2 + columns);
+    QString beside;
+    for (int each = 1; each < rows; ++each) {
+        beside += QStringLiteral("<tr><td>g%1</td><td>h%1</td></tr>").arg(each);
+    }
+    return QStringLiteral("<table border=\"1\"><tr>") + row
+           + QStringLiteral("</tr><tr><td>d</td><td rowspan=\"%1\" colspan=\"%2\">one ").arg(rows).arg(columns)
+           + UnitsOf("word%1 ", 4000) + QStringLiteral("two <i>") + UnitsOf("more%1 ", 4000)
+           + QStringLiteral("</i> three ") + UnitsOf("last%1 ", 4000)
+           + QStringLiteral("end<p>tail</p></td><td>f</td></tr>") + beside + QStringLiteral("<tr>")
+           + UnitsOf("<td>i%1</td>", 2 + columns) + QStringLiteral("</tr></table><p>after</p>");
+}
+
+// The rows too long, by what stands open in the cut cell and what it
+// spans: the row goes on in a table after the cut, with the tables and
+// lists open in the cell and the rows the cell spans, which leaves as one
+// with the table before it.
 std::vector<Shape> CutRowShapes()
 {
     using leavingcompare::RowTooLongAround;
@@ -261,6 +280,19 @@ std::vector<Shape> CutRowShapes()
          }},
         {"bullets inside bullets ending the outer list in its cell",
          [] { return RowTooLongAround(QStringLiteral("<ul><li>outer<ul>"), QStringLiteral("</ul></li></ul>"), true); }},
+        {"a table in a list item of its cell",
+         [inner, innerEnd] {
+             return RowTooLongAround(QStringLiteral("<ul><li>item") + inner, innerEnd + QStringLiteral("</li></ul>"),
+                                     false);
+         }},
+        {"a table in a list item after the first of its cell",
+         [inner, innerEnd] {
+             return RowTooLongAround(QStringLiteral("<ol><li>first</li><li>second") + inner,
+                                     innerEnd + QStringLiteral("</li><li>third</li></ol>"), false);
+         }},
+        {"its cell spanning two rows", [] { return RowTooLongInSpanningCell(2, 1); }},
+        {"its cell spanning three rows", [] { return RowTooLongInSpanningCell(3, 1); }},
+        {"its cell spanning two columns and two rows", [] { return RowTooLongInSpanningCell(2, 2); }},
     };
 }
 
@@ -307,6 +339,44 @@ QStringList TablesOf(const QTextDocument& document)
     return tables;
 }
 
+// The items of the lists of `document`, in the page's order: each one's
+// first word, its number in its list, and that list's items and style.
+QStringList ListsOf(const QTextDocument& document)
+{
+    QStringList lists;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && list->itemNumber(block) >= 0) {
+            lists.append(QStringLiteral("%1: item %2 of %3, style %4")
+                             .arg(WordsOf(block.text()).value(0))
+                             .arg(list->itemNumber(block))
+                             .arg(list->count())
+                             .arg(list->format().style()));
+        }
+    }
+    return lists;
+}
+
+// The cell of `table` at `at`, its spans, and the rows it spans past its
+// first: each cell's words, by column.
+QStringList SpannedRowsOf(QTextTable& table, const QTextCursor& at)
+{
+    const QTextTableCell cell = table.cellAt(at);
+    QStringList rows(QStringLiteral("cell of %1 by %2").arg(cell.rowSpan()).arg(cell.columnSpan()));
+    for (int row = cell.row() + 1; row < cell.row() + cell.rowSpan(); ++row) {
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell each = table.cellAt(row, column);
+            if (each == cell || each.row() != row || each.column() != column) {
+                continue;
+            }
+            QTextCursor content = each.firstCursorPosition();
+            content.setPosition(each.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            rows.append(QStringLiteral("%1,%2: %3").arg(row - cell.row()).arg(column).arg(content.selectedText()));
+        }
+    }
+    return rows;
+}
+
 class LeavingCutRowTest : public ::testing::TestWithParam<Shape>
 {};
 
@@ -319,6 +389,7 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
     stored.setHtml(BoundedBody(html, Purpose::Editing).html());
     const QStringList words = WordsOf(stored.toPlainText());
     const QStringList storedTables = TablesOf(stored);
+    const QStringList storedLists = ListsOf(stored);
     QTextCursor storedAll(&stored);
     storedAll.select(QTextCursor::Document);
     const QString storedText = QTextDocumentFragment(storedAll).toPlainText();
@@ -330,7 +401,14 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
     const QTextCursor cut = page->find(QStringLiteral("end"), 0, QTextDocument::FindWholeWords);
     ASSERT_TRUE(rowStart.currentTable() != nullptr && !cut.isNull());
     ASSERT_TRUE(cut.currentFrame() != rowStart.currentFrame()) << "the display cut no table in the row";
-    EXPECT_TRUE(cut.currentTable() != nullptr) << "the words after the cut stand after the table";
+    ASSERT_TRUE(cut.currentTable() != nullptr) << "the words after the cut stand after the table";
+    // The page keeps the stored grid: the cell the words after the cut stand
+    // in spans as stored, the rows it spans beside it, cell by cell.
+    const QTextCursor storedCut = stored.find(QStringLiteral("end"), 0, QTextDocument::FindWholeWords);
+    ASSERT_TRUE(storedCut.currentTable() != nullptr);
+    EXPECT_TRUE(SpannedRowsOf(*cut.currentTable(), cut) == SpannedRowsOf(*storedCut.currentTable(), storedCut))
+        << FirstDifference(SpannedRowsOf(*storedCut.currentTable(), storedCut),
+                           SpannedRowsOf(*cut.currentTable(), cut));
     for (const auto& way : LeavingWays) {
         SCOPED_TRACE(way.name);
         const Left left = shown.leaving(way.way, folder);
@@ -346,6 +424,8 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
         if (way.way != Way::ExportText) {
             const QStringList tables = TablesOf(read);
             EXPECT_TRUE(tables == storedTables) << FirstDifference(storedTables, tables);
+            const QStringList lists = ListsOf(read);
+            EXPECT_TRUE(lists == storedLists) << FirstDifference(storedLists, lists);
         }
     }
     // The documents that a print or an export to PDF, and an export to
