@@ -93,6 +93,12 @@ void HtmlParts::appendBlockPart(const QString& html)
     m_segments.back()->beginsBlock = true;
 }
 
+void HtmlParts::appendBlockPart(Writer write)
+{
+    appendPart(std::move(write));
+    m_segments.back()->beginsBlock = true;
+}
+
 void HtmlParts::setEnvelope(const QString& start, const QString& end)
 {
     m_envelopeStart = start;

@@ -35,14 +35,16 @@ public:
     // The parts of `parts`; the first continues the last part here unless it
     // begins a part of its own.
     void append(const HtmlParts& parts);
-    // A part that begins with a top-level table or frame, written by `write`
-    // when first asked for.
+    // A part written by `write` when first asked for (a part that begins
+    // with a top-level table or frame, or the first part).
     void appendPart(Writer write);
     // A part written already; the first part need not begin with a table.
     void appendPart(const QString& html);
     // A part that begins a new top-level block: appended to a document, it
     // goes after a new block, or its first block would join the last one.
     void appendBlockPart(const QString& html);
+    // The same, written by `write` when first asked for.
+    void appendBlockPart(Writer write);
     // What stands before and after the parts of every step of a reader's
     // showing (a page's head and the tags of its body), and the whole page:
     // a style sheet applies only to the page it stands in.

@@ -32,20 +32,26 @@ HtmlParts BoundedPage::stepParts() const
     parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
     auto blockCut = blockCuts.begin();
     for (int index = 0; index < pieces.size(); ++index) {
+        // Each part cut out of a piece is written as a step first asks for
+        // it: the first step of a long body does not wait for the copy of
+        // all the others (tens of megabytes of marks, in fresh memory).
         const QString& piece = pieces.at(index);
-        int from = 0;
+        const auto cutOut = [piece](qsizetype from, qsizetype size) {
+            return [piece, from, size] { return piece.mid(from, size); };
+        };
+        qsizetype from = 0;
         for (; blockCut != blockCuts.end() && blockCut->first == index; ++blockCut) {
             if (from == 0) {
-                parts.appendPart(piece.left(blockCut->second));
+                parts.appendPart(cutOut(0, blockCut->second));
             } else {
-                parts.appendBlockPart(piece.mid(from, blockCut->second - from));
+                parts.appendBlockPart(cutOut(from, blockCut->second - from));
             }
             from = blockCut->second;
         }
         if (from == 0) {
             parts.appendPart(piece);
         } else {
-            parts.appendBlockPart(piece.mid(from));
+            parts.appendBlockPart(cutOut(from, piece.size() - from));
         }
     }
     // What shows in place of the page when it costs too much.

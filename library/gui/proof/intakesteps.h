@@ -36,7 +36,7 @@ struct BodyPieces
 // `blockCuts` that holds (one inside blocks only when
 // `blocksReopenUnchanged`); `closing`, the end tags of what is still open,
 // ends the last piece. The characters of each step count on `costs`.
-BodyPieces CutBody(const QString& body,
+BodyPieces CutBody(QString body,
                    const std::vector<int>& tableCuts,
                    const std::vector<BlockCut>& blockCuts,
                    bool blocksReopenUnchanged,

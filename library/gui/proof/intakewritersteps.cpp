@@ -353,7 +353,7 @@ BoundedPage BoundedWriter::page()
     }
     // A style sheet may give a block a margin, which would go to the first
     // block after a cut inside it as well: such cuts are taken back.
-    BodyPieces cut = CutBody(m_body, m_cuts, m_blockCuts, sheet.isEmpty(), closing, m_costs);
+    BodyPieces cut = CutBody(std::move(m_body), m_cuts, m_blockCuts, sheet.isEmpty(), closing, m_costs);
     page.pieces = std::move(cut.pieces);
     page.blockCuts = std::move(cut.blockCuts);
     page.plainText = m_plain.text();
