@@ -220,6 +220,16 @@ struct PageProof::State
         }
         costly = true;
     }
+    // Adds what the program spent on a step or painting a band to `cost`
+    // (spent or painted), and turns the page plain once that runs past the
+    // whole allowance: the worker may prove the last step and its bands
+    // before the window's next look judges the page, which finds it whole.
+    void addCost(std::atomic<qint64>& cost, qint64 took)
+    {
+        if ((cost += took) > PageProof::WholeAllowance) {
+            turnPlain(PageProof::Why::WholeCost);
+        }
+    }
     // Builds the page, on whichever thread proves it; the allowances count
     // from now on.
     void buildPage()
@@ -467,10 +477,10 @@ PaintedBelow(PageProof::State& state, const proofpipe::Channel& channel, const p
         }
         // A page of thousands of bands, each within its allowance, is judged
         // by them added up, not only once the last is painted.
-        state.painted += *took;
         if (*took > PageProof::StepAllowance) {
             state.turnPlain(PageProof::Why::StepProcessorTime);
         }
+        state.addCost(state.painted, *took);
         if (state.bandHook) {
             state.bandHook(step);
         }
@@ -556,9 +566,11 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             state->sentHook(state->layout, sent);
         }
         state->stepBegan = -1;
-        state->spent += result->cpuMilliseconds;
         if (result->cpuMilliseconds > PageProof::StepAllowance) {
             state->turnPlain(PageProof::Why::StepProcessorTime);
+        }
+        state->addCost(state->spent, result->cpuMilliseconds);
+        if (state->costly) {
             break;
         }
         if (state->progress.load().steps == 0) {

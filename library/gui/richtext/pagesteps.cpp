@@ -662,8 +662,9 @@ void PageSteps::takenWhole()
     keepPlainOfWhole();
     m_whole = true;
     // The last step showed at its first band: its proof goes on with the
-    // bands below it.
-    if (proof() && !proof()->whole() && !proof()->tooCostly()) {
+    // bands below it, or has found them too costly already, as the window
+    // took the step in (before its next look could tell it).
+    if (proof() && !proof()->whole()) {
         m_bandsProof = takeProof();
         connect(m_bandsProof.get(), &PageProof::foundTooCostly, this, &PageSteps::bandsJudged);
     }
@@ -671,6 +672,7 @@ void PageSteps::takenWhole()
     // The view may have changed its width while the steps came in.
     widthChanged();
     emit whole();
+    bandsJudged();
 }
 
 void PageSteps::bandsJudged()

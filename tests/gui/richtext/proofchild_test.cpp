@@ -876,10 +876,16 @@ TEST_F(ProofChildTest, APagesBandsAreJudgedAddedUp)
         const char* name;
         int lines;
         bool plain;
+        // The window takes the step in only once the worker has judged its
+        // bands and ended, as a busy machine may leave it: the verdict is
+        // in before the window's look could tell it.
+        bool windowLate;
     };
     const Case cases[] = {
-        {"bands past the whole allowance added up", 4000, true},
-        {"bands within it added up", 400, false},
+        {"bands past the whole allowance added up", 4000, true, false},
+        {"bands within it added up", 400, false, false},
+        {"bands past it judged before the window took the step in", 4000, true, true},
+        {"bands within it judged before the window took the step in", 400, false, true},
     };
     m_edit.resize(400, 300);
     m_edit.show();
@@ -887,6 +893,13 @@ TEST_F(ProofChildTest, APagesBandsAreJudgedAddedUp)
         SCOPED_TRACE(c.name);
         m_edit.clear();
         proveBy(ProofProgram(), {QStringLiteral("--processor-clock=lines:%1").arg(LineMilliseconds)});
+        m_clock.windowStepsTake([](int) { return qint64(0); },
+                                [late = c.windowLate](int) {
+                                    while (late && PageProof::workersRunning() > 0) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                    }
+                                    return qint64(0);
+                                });
         const int lines = c.lines;
         m_steps.show([lines] {
             HtmlParts page;
@@ -898,8 +911,12 @@ TEST_F(ProofChildTest, APagesBandsAreJudgedAddedUp)
         // The page's one step shows at its first band, and the verdict on the
         // bands below reaches the window at its proof's next look, after the
         // worker ended: a page to turn plain is waited for until it does.
-        ASSERT_TRUE(TurnUntil(
-            [&] { return !m_steps.pending() && PageProof::workersRunning() == 0 && m_steps.showsPlain() == c.plain; }));
+        // A window that took the step in late knows the verdict as it does.
+        ASSERT_TRUE(TurnUntil([&] {
+            return !m_steps.pending() && PageProof::workersRunning() == 0
+                   && (c.windowLate || m_steps.showsPlain() == c.plain);
+        }));
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
         if (c.plain) {
             EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), TooCostlyLine());
         }
