@@ -893,10 +893,13 @@ TEST_F(ProofChildTest, APagesBandsAreJudgedAddedUp)
         SCOPED_TRACE(c.name);
         m_edit.clear();
         proveBy(ProofProgram(), {QStringLiteral("--processor-clock=lines:%1").arg(LineMilliseconds)});
+        // The page has one step: a second is never reached, and the wait for
+        // it ends as the worker does.
+        HeldProofStep secondStep(m_clock, 1, 0);
         m_clock.windowStepsTake([](int) { return qint64(0); },
-                                [late = c.windowLate](int) {
-                                    while (late && PageProof::workersRunning() > 0) {
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                [&secondStep, late = c.windowLate](int) {
+                                    if (late) {
+                                        EXPECT_FALSE(secondStep.waitUntilReachedWithoutTurning());
                                     }
                                     return qint64(0);
                                 });
@@ -922,6 +925,8 @@ TEST_F(ProofChildTest, APagesBandsAreJudgedAddedUp)
         }
         EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
+        // Its window's steps no longer wait on this row's hold.
+        m_clock.windowStepsTake(nullptr);
     }
 }
 
