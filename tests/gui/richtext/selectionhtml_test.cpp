@@ -18,12 +18,12 @@
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/documentsignature.h"
+#include "tests/gui/richtext/leavingcompare.h"
 #include "tests/gui/richtext/opendocumentsignature.h"
 #include "tests/gui/richtext/seededselections.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/repeatedunits.h"
 #include "tests/support/turnuntil.h"
-#include "tests/support/writtenbody.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -62,22 +62,10 @@ using documentsignature::FirstLineApart;
 using documentsignature::LeavingSignature;
 using documentsignature::WholeSignature;
 
-QString RepeatedUnits(const char* unit, int times)
-{
-    return testsupport::RepeatedUnits(unit, times);
-}
-
+using testsupport::RepeatedUnits;
 // A body written here, or a family of the generator's at a size, made when
 // its case runs.
-struct WrittenShape
-{
-    std::string name;
-    testsupport::WrittenBody written;
-    int family = -1;
-    int bytes = 0;
-
-    QString html() const { return family < 0 ? written() : bodygenerator::GeneratedBodyOf(family, bytes).html; }
-};
+using WrittenShape = leavingcompare::Shape;
 
 std::vector<WrittenShape> WrittenShapes()
 {
