@@ -34,9 +34,15 @@ struct HtmlParts::Segment
         return written;
     }
 
+    // Its characters; written only when not known before.
+    qsizetype measure() { return size >= 0 ? size : text().size(); }
+
     std::mutex writing;
     Writer write;
     QString written;
+    // The characters it holds or its writer writes, set as it is appended:
+    // -1 for a writer that tells nothing of what it writes.
+    qsizetype size = -1;
     bool beginsPart = false;
     bool beginsBlock = false;
 };
@@ -51,6 +57,7 @@ void HtmlParts::append(const QString& html)
     }
     auto segment = std::make_shared<Segment>();
     segment->written = html;
+    segment->size = html.size();
     m_segments.push_back(std::move(segment));
 }
 
@@ -78,10 +85,17 @@ void HtmlParts::appendPart(Writer write)
     m_segments.push_back(std::move(segment));
 }
 
+void HtmlParts::appendPart(Writer write, qsizetype size)
+{
+    appendPart(std::move(write));
+    m_segments.back()->size = size;
+}
+
 void HtmlParts::appendPart(const QString& html)
 {
     auto segment = std::make_shared<Segment>();
     segment->written = html;
+    segment->size = html.size();
     segment->beginsPart = true;
     m_partStarts.push_back(m_segments.size());
     m_segments.push_back(std::move(segment));
@@ -99,6 +113,12 @@ void HtmlParts::appendBlockPart(Writer write)
     m_segments.back()->beginsBlock = true;
 }
 
+void HtmlParts::appendBlockPart(Writer write, qsizetype size)
+{
+    appendPart(std::move(write), size);
+    m_segments.back()->beginsBlock = true;
+}
+
 void HtmlParts::setEnvelope(const QString& start, const QString& end)
 {
     m_envelopeStart = start;
@@ -107,9 +127,25 @@ void HtmlParts::setEnvelope(const QString& start, const QString& end)
 
 QString HtmlParts::part(int index) const
 {
+    const auto [from, to] = partSegments(index);
+    return segmentsText(from, to);
+}
+
+qsizetype HtmlParts::partSize(int index) const
+{
+    const auto [from, to] = partSegments(index);
+    qsizetype size = 0;
+    for (std::size_t segment = from; segment < to; ++segment) {
+        size += m_segments[segment]->measure();
+    }
+    return size;
+}
+
+std::pair<std::size_t, std::size_t> HtmlParts::partSegments(int index) const
+{
     const auto at = static_cast<std::size_t>(index);
     const std::size_t end = at + 1 < m_partStarts.size() ? m_partStarts[at + 1] : m_segments.size();
-    return segmentsText(m_partStarts.at(at), end);
+    return {m_partStarts.at(at), end};
 }
 
 bool HtmlParts::beginsBlock(int index) const
@@ -142,7 +178,7 @@ std::optional<std::string> HtmlParts::markedWithinBound() const
     // A UTF-8 page holds at least as many bytes as it holds UTF-16 units.
     std::size_t units = static_cast<std::size_t>(m_envelopeStart.size() + m_envelopeEnd.size());
     for (const std::shared_ptr<Segment>& segment : m_segments) {
-        units += static_cast<std::size_t>(segment->text().size());
+        units += static_cast<std::size_t>(segment->measure());
         if (units > MarkedPageBytes) {
             return std::nullopt;
         }
