@@ -1,6 +1,7 @@
 #include "library/gui/proof/htmlparts.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstring>
@@ -158,6 +159,15 @@ QString HtmlParts::joined() const
     return m_envelopeStart + segmentsText(0, m_segments.size()) + m_envelopeEnd;
 }
 
+qsizetype HtmlParts::size() const
+{
+    qsizetype size = m_envelopeStart.size() + m_envelopeEnd.size();
+    for (const std::shared_ptr<Segment>& segment : m_segments) {
+        size += segment->measure();
+    }
+    return size;
+}
+
 QString HtmlParts::marked() const
 {
     QString page = m_envelopeStart;
@@ -204,24 +214,30 @@ std::optional<HtmlParts> HtmlParts::FromMarked(const QString& marked)
     if (static_cast<std::size_t>(marked.size()) > MarkedPageBytes) {
         return std::nullopt;
     }
-    QString page = marked;
     QString plainText;
-    const qsizetype plainAt = page.lastIndexOf(QLatin1String(PlainTextMark));
-    if (plainAt >= 0 && page.endsWith(QLatin1String(PlainTextEnd))) {
+    qsizetype pageEnd = marked.size();
+    const qsizetype plainAt = marked.lastIndexOf(QLatin1String(PlainTextMark));
+    if (plainAt >= 0 && marked.endsWith(QLatin1String(PlainTextEnd))) {
         const qsizetype from = plainAt + qsizetype(std::strlen(PlainTextMark));
-        const qsizetype length = page.size() - qsizetype(std::strlen(PlainTextEnd)) - from;
-        plainText = QString::fromUtf8(QByteArray::fromBase64(page.mid(from, length).toLatin1()));
-        page.truncate(plainAt);
+        const qsizetype length = marked.size() - qsizetype(std::strlen(PlainTextEnd)) - from;
+        plainText = QString::fromUtf8(QByteArray::fromBase64(QStringView(marked).mid(from, length).toLatin1()));
+        pageEnd = plainAt;
     }
-    HtmlParts parts = FromMarkedParts(page);
+    HtmlParts parts = FromMarkedParts(marked, pageEnd);
     parts.setPlainText(plainText);
     // Marked for a window that reads it again.
     parts.setReading(true);
     return parts;
 }
 
-HtmlParts HtmlParts::FromMarkedParts(const QString& page)
+HtmlParts HtmlParts::FromMarkedParts(const QString& marked, qsizetype pageEnd)
 {
+    // Each part is cut out of the page read as its step first asks for it:
+    // the page is not copied whole before its first step shows.
+    const QStringView page = QStringView(marked).left(pageEnd);
+    const auto cutOut = [marked](qsizetype from, qsizetype size) {
+        return [marked, from, size] { return marked.mid(from, size); };
+    };
     HtmlParts parts;
     const QLatin1String partMark(PartMark);
     const QLatin1String blockMark(BlockPartMark);
@@ -243,11 +259,10 @@ HtmlParts HtmlParts::FromMarkedParts(const QString& page)
             blockPart = next(blockMark, from);
         }
         const qsizetype mark = std::min(part, blockPart);
-        const QString text = page.mid(from, mark - from);
         if (block) {
-            parts.appendBlockPart(text);
+            parts.appendBlockPart(cutOut(from, mark - from), mark - from);
         } else {
-            parts.appendPart(text);
+            parts.appendPart(cutOut(from, mark - from), mark - from);
         }
         if (mark == page.size()) {
             return parts;

@@ -68,6 +68,8 @@ public:
     bool beginsBlock(int index) const;
     // The whole page.
     QString joined() const;
+    // The characters of the whole page, told as partSize tells a part's.
+    qsizetype size() const;
     // The whole page with a mark between its parts, which a text document
     // reads as nothing (a comment: no part written by a text document holds
     // one), so that the page can be shown in parts again (FromMarked), and
@@ -117,7 +119,8 @@ public:
 
 private:
     struct Segment;
-    static HtmlParts FromMarkedParts(const QString& page);
+    // The parts of what stands before `pageEnd` in `marked`.
+    static HtmlParts FromMarkedParts(const QString& marked, qsizetype pageEnd);
     // The segments of part `index`: from the first to before the last.
     std::pair<std::size_t, std::size_t> partSegments(int index) const;
     QString segmentsText(std::size_t from, std::size_t to) const;

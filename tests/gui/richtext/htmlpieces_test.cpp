@@ -385,10 +385,14 @@ TEST(HtmlPartsTest, AMarkedPageReadsBackIntoTheSameParts)
         const HtmlParts& again = *read;
         ASSERT_EQ(again.count(), page.count());
         for (int index = 0; index < page.count(); ++index) {
+            // Told before the part is written.
+            const qsizetype told = again.partSize(index);
+            EXPECT_EQ(told, page.part(index).size());
             EXPECT_EQ(again.part(index), page.part(index));
             EXPECT_EQ(again.beginsBlock(index), page.beginsBlock(index));
         }
         EXPECT_EQ(again.joined(), page.joined());
+        EXPECT_EQ(again.size(), page.joined().size());
     }
 }
 
