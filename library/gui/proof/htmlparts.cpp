@@ -1,6 +1,7 @@
 #include "library/gui/proof/htmlparts.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstring>
@@ -34,9 +35,15 @@ struct HtmlParts::Segment
         return written;
     }
 
+    // Its characters; written only when not known before.
+    qsizetype measure() { return size >= 0 ? size : text().size(); }
+
     std::mutex writing;
     Writer write;
     QString written;
+    // The characters it holds or its writer writes, set as it is appended:
+    // -1 for a writer that tells nothing of what it writes.
+    qsizetype size = -1;
     bool beginsPart = false;
     bool beginsBlock = false;
 };
@@ -51,6 +58,7 @@ void HtmlParts::append(const QString& html)
     }
     auto segment = std::make_shared<Segment>();
     segment->written = html;
+    segment->size = html.size();
     m_segments.push_back(std::move(segment));
 }
 
@@ -78,10 +86,17 @@ void HtmlParts::appendPart(Writer write)
     m_segments.push_back(std::move(segment));
 }
 
+void HtmlParts::appendPart(Writer write, qsizetype size)
+{
+    appendPart(std::move(write));
+    m_segments.back()->size = size;
+}
+
 void HtmlParts::appendPart(const QString& html)
 {
     auto segment = std::make_shared<Segment>();
     segment->written = html;
+    segment->size = html.size();
     segment->beginsPart = true;
     m_partStarts.push_back(m_segments.size());
     m_segments.push_back(std::move(segment));
@@ -99,6 +114,12 @@ void HtmlParts::appendBlockPart(Writer write)
     m_segments.back()->beginsBlock = true;
 }
 
+void HtmlParts::appendBlockPart(Writer write, qsizetype size)
+{
+    appendPart(std::move(write), size);
+    m_segments.back()->beginsBlock = true;
+}
+
 void HtmlParts::setEnvelope(const QString& start, const QString& end)
 {
     m_envelopeStart = start;
@@ -107,9 +128,25 @@ void HtmlParts::setEnvelope(const QString& start, const QString& end)
 
 QString HtmlParts::part(int index) const
 {
+    const auto [from, to] = partSegments(index);
+    return segmentsText(from, to);
+}
+
+qsizetype HtmlParts::partSize(int index) const
+{
+    const auto [from, to] = partSegments(index);
+    qsizetype size = 0;
+    for (std::size_t segment = from; segment < to; ++segment) {
+        size += m_segments[segment]->measure();
+    }
+    return size;
+}
+
+std::pair<std::size_t, std::size_t> HtmlParts::partSegments(int index) const
+{
     const auto at = static_cast<std::size_t>(index);
     const std::size_t end = at + 1 < m_partStarts.size() ? m_partStarts[at + 1] : m_segments.size();
-    return segmentsText(m_partStarts.at(at), end);
+    return {m_partStarts.at(at), end};
 }
 
 bool HtmlParts::beginsBlock(int index) const
@@ -120,6 +157,15 @@ bool HtmlParts::beginsBlock(int index) const
 QString HtmlParts::joined() const
 {
     return m_envelopeStart + segmentsText(0, m_segments.size()) + m_envelopeEnd;
+}
+
+qsizetype HtmlParts::size() const
+{
+    qsizetype size = m_envelopeStart.size() + m_envelopeEnd.size();
+    for (const std::shared_ptr<Segment>& segment : m_segments) {
+        size += segment->measure();
+    }
+    return size;
 }
 
 QString HtmlParts::marked() const
@@ -142,7 +188,7 @@ std::optional<std::string> HtmlParts::markedWithinBound() const
     // A UTF-8 page holds at least as many bytes as it holds UTF-16 units.
     std::size_t units = static_cast<std::size_t>(m_envelopeStart.size() + m_envelopeEnd.size());
     for (const std::shared_ptr<Segment>& segment : m_segments) {
-        units += static_cast<std::size_t>(segment->text().size());
+        units += static_cast<std::size_t>(segment->measure());
         if (units > MarkedPageBytes) {
             return std::nullopt;
         }
@@ -168,24 +214,30 @@ std::optional<HtmlParts> HtmlParts::FromMarked(const QString& marked)
     if (static_cast<std::size_t>(marked.size()) > MarkedPageBytes) {
         return std::nullopt;
     }
-    QString page = marked;
     QString plainText;
-    const qsizetype plainAt = page.lastIndexOf(QLatin1String(PlainTextMark));
-    if (plainAt >= 0 && page.endsWith(QLatin1String(PlainTextEnd))) {
+    qsizetype pageEnd = marked.size();
+    const qsizetype plainAt = marked.lastIndexOf(QLatin1String(PlainTextMark));
+    if (plainAt >= 0 && marked.endsWith(QLatin1String(PlainTextEnd))) {
         const qsizetype from = plainAt + qsizetype(std::strlen(PlainTextMark));
-        const qsizetype length = page.size() - qsizetype(std::strlen(PlainTextEnd)) - from;
-        plainText = QString::fromUtf8(QByteArray::fromBase64(page.mid(from, length).toLatin1()));
-        page.truncate(plainAt);
+        const qsizetype length = marked.size() - qsizetype(std::strlen(PlainTextEnd)) - from;
+        plainText = QString::fromUtf8(QByteArray::fromBase64(QStringView(marked).mid(from, length).toLatin1()));
+        pageEnd = plainAt;
     }
-    HtmlParts parts = FromMarkedParts(page);
+    HtmlParts parts = FromMarkedParts(marked, pageEnd);
     parts.setPlainText(plainText);
     // Marked for a window that reads it again.
     parts.setReading(true);
     return parts;
 }
 
-HtmlParts HtmlParts::FromMarkedParts(const QString& page)
+HtmlParts HtmlParts::FromMarkedParts(const QString& marked, qsizetype pageEnd)
 {
+    // Each part is cut out of the page read as its step first asks for it:
+    // the page is not copied whole before its first step shows.
+    const QStringView page = QStringView(marked).left(pageEnd);
+    const auto cutOut = [marked](qsizetype from, qsizetype size) {
+        return [marked, from, size] { return marked.mid(from, size); };
+    };
     HtmlParts parts;
     const QLatin1String partMark(PartMark);
     const QLatin1String blockMark(BlockPartMark);
@@ -207,11 +259,10 @@ HtmlParts HtmlParts::FromMarkedParts(const QString& page)
             blockPart = next(blockMark, from);
         }
         const qsizetype mark = std::min(part, blockPart);
-        const QString text = page.mid(from, mark - from);
         if (block) {
-            parts.appendBlockPart(text);
+            parts.appendBlockPart(cutOut(from, mark - from), mark - from);
         } else {
-            parts.appendPart(text);
+            parts.appendPart(cutOut(from, mark - from), mark - from);
         }
         if (mark == page.size()) {
             return parts;

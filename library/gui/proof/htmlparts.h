@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A rich-text page in parts, in order, whose long stretches are written only
@@ -38,6 +39,9 @@ public:
     // A part written by `write` when first asked for (a part that begins
     // with a top-level table or frame, or the first part).
     void appendPart(Writer write);
+    // The same, of a writer known to write `size` characters: the part's
+    // size is known without writing it (partSize).
+    void appendPart(Writer write, qsizetype size);
     // A part written already; the first part need not begin with a table.
     void appendPart(const QString& html);
     // A part that begins a new top-level block: appended to a document, it
@@ -45,6 +49,7 @@ public:
     void appendBlockPart(const QString& html);
     // The same, written by `write` when first asked for.
     void appendBlockPart(Writer write);
+    void appendBlockPart(Writer write, qsizetype size);
     // What stands before and after the parts of every step of a reader's
     // showing (a page's head and the tags of its body), and the whole page:
     // a style sheet applies only to the page it stands in.
@@ -55,10 +60,16 @@ public:
     bool isEmpty() const { return m_segments.empty(); }
     int count() const { return static_cast<int>(m_partStarts.size()); }
     QString part(int index) const;
+    // The characters of part(index), told without writing the part where
+    // the size of every stretch of it is known: written, or appended with
+    // its size; any other is written to be measured.
+    qsizetype partSize(int index) const;
     // Whether the part begins a new block rather than a table or frame.
     bool beginsBlock(int index) const;
     // The whole page.
     QString joined() const;
+    // The characters of the whole page, told as partSize tells a part's.
+    qsizetype size() const;
     // The whole page with a mark between its parts, which a text document
     // reads as nothing (a comment: no part written by a text document holds
     // one), so that the page can be shown in parts again (FromMarked), and
@@ -108,7 +119,10 @@ public:
 
 private:
     struct Segment;
-    static HtmlParts FromMarkedParts(const QString& page);
+    // The parts of what stands before `pageEnd` in `marked`.
+    static HtmlParts FromMarkedParts(const QString& marked, qsizetype pageEnd);
+    // The segments of part `index`: from the first to before the last.
+    std::pair<std::size_t, std::size_t> partSegments(int index) const;
     QString segmentsText(std::size_t from, std::size_t to) const;
 
     std::vector<std::shared_ptr<Segment>> m_segments;

@@ -35,23 +35,25 @@ HtmlParts BoundedPage::stepParts() const
         // Each part cut out of a piece is written as a step first asks for
         // it: the first step of a long body does not wait for the copy of
         // all the others (tens of megabytes of marks, in fresh memory).
+        // Its size is told without the copy (HtmlParts::partSize).
         const QString& piece = pieces.at(index);
         const auto cutOut = [piece](qsizetype from, qsizetype size) {
             return [piece, from, size] { return piece.mid(from, size); };
         };
         qsizetype from = 0;
         for (; blockCut != blockCuts.end() && blockCut->first == index; ++blockCut) {
+            const qsizetype size = blockCut->second - from;
             if (from == 0) {
-                parts.appendPart(cutOut(0, blockCut->second));
+                parts.appendPart(cutOut(0, size), size);
             } else {
-                parts.appendBlockPart(cutOut(from, blockCut->second - from));
+                parts.appendBlockPart(cutOut(from, size), size);
             }
             from = blockCut->second;
         }
         if (from == 0) {
             parts.appendPart(piece);
         } else {
-            parts.appendBlockPart(cutOut(from, piece.size() - from));
+            parts.appendBlockPart(cutOut(from, piece.size() - from), piece.size() - from);
         }
     }
     // What shows in place of the page when it costs too much.

@@ -385,10 +385,14 @@ TEST(HtmlPartsTest, AMarkedPageReadsBackIntoTheSameParts)
         const HtmlParts& again = *read;
         ASSERT_EQ(again.count(), page.count());
         for (int index = 0; index < page.count(); ++index) {
+            // Told before the part is written.
+            const qsizetype told = again.partSize(index);
+            EXPECT_EQ(told, page.part(index).size());
             EXPECT_EQ(again.part(index), page.part(index));
             EXPECT_EQ(again.beginsBlock(index), page.beginsBlock(index));
         }
         EXPECT_EQ(again.joined(), page.joined());
+        EXPECT_EQ(again.size(), page.joined().size());
     }
 }
 
@@ -471,6 +475,64 @@ TEST(HtmlPartsTest, WritesEachPartOnceAndOnlyWhenItIsFirstAskedFor)
     EXPECT_EQ(chain.joined(), QStringLiteral("<table>0</table><table>1</table><table>2</table>"));
     EXPECT_EQ(whole.joined(), QStringLiteral("<p>own</p>") + chain.joined());
     EXPECT_EQ(writes, (std::vector<int>{1, 1, 1}));
+}
+
+// A part's size is told without writing it wherever what it holds is known:
+// text, or a writer appended with its size. A window counts its frames from
+// the sizes of a long body's parts before any is asked for.
+TEST(HtmlPartsTest, APartsSizeIsToldWithoutWritingWhatIsKnown)
+{
+    enum Stretch
+    {
+        Text,
+        Sized,
+        Unsized,
+        SizedBlock
+    };
+    struct Case
+    {
+        std::vector<Stretch> stretches;
+        int writes;
+    };
+    const Case cases[] = {
+        {{Text}, 0},        {{Sized}, 0},       {{SizedBlock}, 0},     {{Unsized}, 1},
+        {{Sized, Text}, 0}, {{Text, Sized}, 0}, {{Sized, Unsized}, 1}, {{Unsized, Text, Text}, 1},
+    };
+    for (std::size_t number = 0; number < std::size(cases); ++number) {
+        SCOPED_TRACE(testing::Message() << "case " << number);
+        const Case& each = cases[number];
+        int writes = 0;
+        HtmlParts page;
+        // Every stretch but text begins a part: the part of the last is measured.
+        page.appendPart(QStringLiteral("<p>first</p>"));
+        for (std::size_t index = 0; index < each.stretches.size(); ++index) {
+            const QString html = QStringLiteral("<table>%1</table>").arg(index).repeated(static_cast<int>(index) + 1);
+            const HtmlParts::Writer write = [&writes, html] {
+                ++writes;
+                return html;
+            };
+            switch (each.stretches[index]) {
+            case Text:
+                page.append(html);
+                break;
+            case Sized:
+                page.appendPart(write, html.size());
+                break;
+            case Unsized:
+                page.appendPart(write);
+                break;
+            case SizedBlock:
+                page.appendBlockPart(write, html.size());
+                break;
+            }
+        }
+        const int last = page.count() - 1;
+        const qsizetype told = page.partSize(last);
+        EXPECT_EQ(writes, each.writes);
+        const qsizetype written = page.part(last).size();
+        EXPECT_EQ(told, written);
+        EXPECT_EQ(page.partSize(0), page.part(0).size());
+    }
 }
 
 }  // namespace

@@ -840,6 +840,32 @@ TEST(RichTextIntakeTest, ALongRunOfEmptyBlocksIsCutIntoSteps)
     }
 }
 
+// Each step's size is told as it is written, in both forms, between tables
+// too: a window counts a long body's frames from the sizes before any step is
+// asked for.
+TEST(RichTextIntakeTest, EveryStepsSizeIsToldAsItIsWritten)
+{
+    QStringList bodies;
+    for (const char* unit : BlockUnits) {
+        bodies.append(BlocksBody(unit));
+    }
+    bodies.append(BlocksBody("<p>before %1</p>") + QStringLiteral("<table><tr><td>cell</td></tr></table>")
+                  + BlocksBody("<ol><li>after %1</li></ol>"));
+    for (const QString& body : bodies) {
+        SCOPED_TRACE(body.left(60).toStdString());
+        const HtmlParts steps[] = {BoundedBody(body).stepParts(), richtextintake::EditingSteps(body)};
+        // (Taken for editing, a body is cut only outside its lists.)
+        EXPECT_GE(steps[0].count(), 3);
+        for (const HtmlParts& page : steps) {
+            for (int index = 0; index < page.count(); ++index) {
+                const qsizetype told = page.partSize(index);
+                const qsizetype written = page.part(index).size();
+                EXPECT_EQ(told, written) << "part " << index;
+            }
+        }
+    }
+}
+
 // A font size or a style rule over every paragraph of a body at the limit
 // counts once per paragraph: past the page's height it no longer applies.
 TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)

@@ -199,7 +199,9 @@ QString BodyFrame(const ParsedPiece& body, int piece, bool goesOn)
 
 // The frames of one step of a body, written into a few parts of the page,
 // each about a step's worth of it: the step is parsed when its first part is
-// written and kept until its last is.
+// written and kept until its last is. Its parts are counted from the step's
+// size, which the intake tells without writing the step: no step of a body
+// is written before the page asks for it.
 class PieceFrames
 {
 public:
@@ -210,7 +212,7 @@ public:
         : m_body(std::move(body))
         , m_piece(piece)
         , m_goesOn(goesOn)
-        , m_parts(std::max(1, static_cast<int>(m_body->part(piece).size() / PartCharacters)))
+        , m_parts(std::max(1, static_cast<int>(m_body->partSize(piece) / PartCharacters)))
         , m_unwritten(m_parts)
     {}
 

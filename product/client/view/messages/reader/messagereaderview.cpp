@@ -245,7 +245,7 @@ void MessageReaderView::initializeMessageReader()
         // the bodies, as the browser built it.
         std::optional<HtmlParts> page = HtmlParts::FromMarked(m_message.message_chain_cache());
         m_message.clear_message_chain_cache();
-        if (page && page->joined().isEmpty() && !page->plainText().isEmpty()) {
+        if (page && page->size() == 0 && !page->plainText().isEmpty()) {
             // The browser showed it as its plain text, and hands on only that.
             page->setCostly(QStringLiteral("shown as its plain text by the browser"));
         }
