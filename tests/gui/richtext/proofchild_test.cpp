@@ -977,6 +977,55 @@ TEST_F(ProofChildTest, APageThatWouldCostPastTheWholeAllowanceTurnsPlainAtOnce)
     }
 }
 
+// A page of few parts whose first step is many views tall is judged by the
+// pace of that step's bands, once it has cost PageProof::WholeForeseenFrom:
+// the pace of its parts (the step holds half of them) foresaw the whole
+// only once the bands had cost half the allowance (a megabyte of nested
+// inline markup, in four parts, painted for 5 s on two quiet cores and for
+// three times that on a busy machine before its plain text came in). Each
+// line that a band paints costs the program a few milliseconds of its
+// processor's clock, a band well within its allowance; the step's bands
+// added up cost some three times the whole allowance, and the page turns
+// plain after no more than a sixteenth of them (the parts' pace waited for
+// a sixth).
+TEST_F(ProofChildTest, ATallStepThatWouldPaintPastTheWholeAllowanceTurnsPlainAtThePaceOfItsBands)
+{
+    constexpr int Lines = 10000;
+    constexpr int LineMilliseconds = 3;
+    // Each line is painted once at least.
+    static_assert(Lines * LineMilliseconds > 16 * PageProof::WholeForeseenFrom);
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(QStringLiteral("<p style=\"margin:0\">") + QStringLiteral("line<br>").repeated(Lines)
+                    + QStringLiteral("</p>"));
+    page.appendBlockPart(QStringLiteral("<p>last</p>"));
+    page.setPlainText(QStringLiteral("line\u2028").repeated(Lines) + QStringLiteral("\nlast"));
+    m_edit.resize(400, 300);
+    m_edit.show();
+    // The bands below the first step that the program painted and told:
+    // its processor's clock standing still (the page stands rich), or
+    // counting `lineMilliseconds` a line.
+    const auto bandsTold = [&](int lineMilliseconds) {
+        m_edit.clear();
+        proveBy(ProofProgram(),
+                {lineMilliseconds > 0 ? QStringLiteral("--processor-clock=lines:%1").arg(lineMilliseconds)
+                                      : QStringLiteral("--processor-clock=still")});
+        std::atomic<int> told{0};
+        m_clock.setBandHook([&told](int step) { told += step == 0 ? 1 : 0; });
+        m_steps.show(page);
+        const bool ended = TurnUntil([&] { return !m_steps.pending() && PageProof::workersRunning() == 0; });
+        m_clock.setBandHook(nullptr);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(m_steps.showsPlain(), lineMilliseconds > 0);
+        EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
+        return told.load();
+    };
+    const int bands = bandsTold(0);
+    ASSERT_GT(bands, 100) << "too few bands below the first step";
+    const int beforeItsVerdict = bandsTold(LineMilliseconds);
+    EXPECT_LE(beforeItsVerdict, bands / 16) << "the page stayed rich past the cost that foresees its bands' paint";
+}
+
 // Holds each paint of `widget` up by `milliseconds` of the wall's time,
 // spending no processor time: as a busy machine holds a window up.
 class PaintsHeldUp : public QObject
