@@ -487,13 +487,17 @@ PaintedBelow(PageProof::State& state, const proofpipe::Channel& channel, const p
             state.turnPlain(PageProof::Why::StepProcessorTime);
         }
         state.addCost(state.painted, *took);
-        // The paint of one tall step (a page of few parts, its markup
-        // nested deep) is foreseen at the pace of its own bands: the pace of
-        // the parts would wait for it to pass half the allowance where the
-        // page has two parts and four.
+        // The page's paint is foreseen at the pace of its parts, the step
+        // painted counted whole at the pace of its own bands: a page of few
+        // parts whose step is many views tall (its markup nested deep) was
+        // foreseen only once that step had painted for half the allowance,
+        // where it holds two parts of four.
         const qint64 bands = band + 1;
         const qint64 stepPainted = state.painted - paintedBefore;
-        if (PageProof::State::Foreseen(state.painted, paintedBefore * bands + stepPainted * result.bandsBelow, bands)) {
+        const qint64 parts = state.progress.load().parts;
+        if (PageProof::State::Foreseen(state.painted,
+                                       (paintedBefore * bands + stepPainted * result.bandsBelow) * state.page.count(),
+                                       bands * parts)) {
             state.turnPlain(PageProof::Why::WholeForeseen);
         }
         if (state.bandHook) {
