@@ -43,6 +43,9 @@
 // there, and a busy machine does not stretch it (-1 where the system keeps
 // no such account of a thread). "click_hold_ms" is the making alone.
 // "shown_plain" is 1 when the body ends shown as its plain text, 0 when rich;
+// "plain_whole_ms" runs from the turn its steps were seen to turn plain (a
+// page found too costly after rich steps of it showed, or at once) until it
+// stood whole and scrolled, -1 for a body that never turned plain;
 // "paste_refused" is 1 when a paste was too costly to go in even as plain
 // text (nothing is shown then, and the time runs until it was refused).
 // "proof_ran_on_ms" is how long a proof abandoned by the road ran on after
@@ -114,6 +117,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QList>
 #include <QMimeData>
 #include <QObject>
 #include <QPointer>
@@ -372,6 +376,17 @@ bool StepsPending(QTextEdit* edit)
         }
     }
     return false;
+}
+
+// Whether the steps of what `edit` shows have turned to its plain text (which
+// may still be coming in).
+bool TurnedPlain(QTextEdit* edit)
+{
+    if (const auto* reader = qobject_cast<TextReader*>(edit); reader && reader->pageShownPlain()) {
+        return true;
+    }
+    const QList<PageSteps*> steps = edit->document()->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::any_of(steps.begin(), steps.end(), [](const PageSteps* each) { return each->showsPlain(); });
 }
 
 bool LaidOutWhole(QTextEdit* edit)
@@ -806,6 +821,7 @@ void BM_ShowBody(benchmark::State& state,
     qint64 slept = -1;
     qint64 clickHold = 0;
     qint64 ranOn = 0;
+    qint64 plainWhole = -1;
     bool plain = false;
     bool refused = false;
     for (auto _ : state) {
@@ -826,12 +842,29 @@ void BM_ShowBody(benchmark::State& state,
         });
         edit->viewport()->update();
         // A paste too costly to go in ends with nothing shown.
-        const bool painted = RunUntil([&paint, roads] { return paint.painted() || roads->refused(); });
+        // When the steps turned plain, seen at the next look.
+        std::optional<qint64> turnedPlain;
+        const auto notePlain = [&turnedPlain, &clock, edit] {
+            if (!turnedPlain && TurnedPlain(edit)) {
+                turnedPlain = clock.elapsed();
+            }
+        };
+        const bool painted = RunUntil([&paint, roads, &notePlain] {
+            notePlain();
+            return paint.painted() || roads->refused();
+        });
         firstShown = std::max(firstShown, clock.elapsed());
-        bool whole = painted && RunUntil([edit, roads] { return roads->refused() || LaidOutWhole(edit); });
+        bool whole = painted && RunUntil([edit, roads, &notePlain] {
+                         notePlain();
+                         return roads->refused() || LaidOutWhole(edit);
+                     });
         if (whole && !roads->refused()) {
             ScrollToEnd(edit);
             whole = LaidOutWhole(edit);
+        }
+        notePlain();
+        if (turnedPlain) {
+            plainWhole = std::max(plainWhole, clock.elapsed() - *turnedPlain);
         }
         const qint64 held = holds.stop();
         if (held >= longestHold) {
@@ -862,6 +895,7 @@ void BM_ShowBody(benchmark::State& state,
     state.counters["slept_ms"] = static_cast<double>(slept);
     state.counters["click_hold_ms"] = static_cast<double>(clickHold);
     state.counters["shown_plain"] = plain ? 1 : 0;
+    state.counters["plain_whole_ms"] = static_cast<double>(plainWhole);
     state.counters["paste_refused"] = refused ? 1 : 0;
     state.counters["proof_ran_on_ms"] = static_cast<double>(ranOn);
     state.counters["busy_loops"] = busyLoops;

@@ -180,10 +180,7 @@ struct PageProof::State
         const int parts = progress.load().parts;
         // (The window's time for the parts proven last counts as it takes
         // them in: the pace runs a little low, never high.)
-        const auto foreseen = [this, parts](qint64 cost) {
-            return cost >= PageProof::WholeForeseenFrom && parts > 0
-                   && cost * page.count() > PageProof::WholeAllowance * parts;
-        };
+        const auto foreseen = [this, parts](qint64 cost) { return Foreseen(cost, cost * page.count(), parts); };
         if (std::any_of(std::begin(costs), std::end(costs),
                         [](qint64 cost) { return cost > PageProof::WholeAllowance; })) {
             return Why::WholeCost;
@@ -192,6 +189,14 @@ struct PageProof::State
             return Why::WholeForeseen;
         }
         return at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor ? Why::WholeWallCap : Why::None;
+    }
+    // Whether the page, having cost `cost` so far, is foreseen past its
+    // whole allowance once that is WholeForeseenFrom: where what it would
+    // cost whole at the pace of `done` shares of it (parts, or bands of a
+    // step), times `done`, is `wholeTimesDone`.
+    static bool Foreseen(qint64 cost, qint64 wholeTimesDone, qint64 done)
+    {
+        return cost >= PageProof::WholeForeseenFrom && done > 0 && wholeTimesDone > PageProof::WholeAllowance * done;
     }
     // Whether the built page is to be proven: one that its building found
     // too costly, or empty, is not.
@@ -463,6 +468,7 @@ PaintedBelow(PageProof::State& state, const proofpipe::Channel& channel, const p
 {
     const proofpipe::Channel::Stop stop = [&state] { return state.abandoned.load(); };
     const bool judged = step != Unjudged;
+    const qint64 paintedBefore = state.painted;
     for (qint32 band = 0; band < result.bandsBelow && !state.costly; ++band) {
         if (judged) {
             state.stepBegan = state.now();
@@ -481,6 +487,19 @@ PaintedBelow(PageProof::State& state, const proofpipe::Channel& channel, const p
             state.turnPlain(PageProof::Why::StepProcessorTime);
         }
         state.addCost(state.painted, *took);
+        // The page's paint is foreseen at the pace of its parts, the step
+        // painted counted whole at the pace of its own bands: a page of few
+        // parts whose step is many views tall (its markup nested deep) was
+        // foreseen only once that step had painted for half the allowance,
+        // where it holds two parts of four.
+        const qint64 bands = band + 1;
+        const qint64 stepPainted = state.painted - paintedBefore;
+        const qint64 parts = state.progress.load().parts;
+        if (PageProof::State::Foreseen(state.painted,
+                                       (paintedBefore * bands + stepPainted * result.bandsBelow) * state.page.count(),
+                                       bands * parts)) {
+            state.turnPlain(PageProof::Why::WholeForeseen);
+        }
         if (state.bandHook) {
             state.bandHook(step);
         }

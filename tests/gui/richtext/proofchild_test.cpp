@@ -977,6 +977,59 @@ TEST_F(ProofChildTest, APageThatWouldCostPastTheWholeAllowanceTurnsPlainAtOnce)
     }
 }
 
+// A page of few parts, each a step many views tall, is foreseen at the pace
+// of its parts, the step being painted counted whole at the pace of its own
+// bands, once it has cost PageProof::WholeForeseenFrom: at the pace of the
+// parts alone, the first step (a third of them) was foreseen only once its
+// bands had cost a third of the allowance (a megabyte of nested inline
+// markup, in four parts, painted for 5 s on two quiet cores and three times
+// that on a busy machine before its plain text came in). Each line that a
+// band paints costs the program a few milliseconds of its processor's
+// clock, a band well within its allowance; each tall step's bands cost more
+// than half the whole allowance, and the page turns plain after no more than
+// a fifth of the first step's bands (the parts' pace alone waited for more
+// than a quarter).
+TEST_F(ProofChildTest, TallStepsThatWouldPaintPastTheWholeAllowanceTurnPlainAtThePaceOfTheirBands)
+{
+    constexpr int Lines = 2000;
+    constexpr int LineMilliseconds = 3;
+    // Each line is painted once at least.
+    static_assert(2 * Lines * LineMilliseconds > PageProof::WholeAllowance);
+    static_assert(Lines * LineMilliseconds > 3 * PageProof::WholeForeseenFrom);
+    const QString tall =
+        QStringLiteral("<p style=\"margin:0\">") + QStringLiteral("line<br>").repeated(Lines) + QStringLiteral("</p>");
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(tall);
+    page.appendBlockPart(tall);
+    page.appendBlockPart(QStringLiteral("<p>last</p>"));
+    page.setPlainText(QStringLiteral("line\u2028").repeated(Lines).repeated(2) + QStringLiteral("\nlast"));
+    m_edit.resize(400, 300);
+    m_edit.show();
+    // The bands below the first step that the program painted and told:
+    // its processor's clock standing still (the page stands rich), or
+    // counting `lineMilliseconds` a line.
+    const auto bandsTold = [&](int lineMilliseconds) {
+        m_edit.clear();
+        proveBy(ProofProgram(),
+                {lineMilliseconds > 0 ? QStringLiteral("--processor-clock=lines:%1").arg(lineMilliseconds)
+                                      : QStringLiteral("--processor-clock=still")});
+        std::atomic<int> told{0};
+        m_clock.setBandHook([&told](int step) { told += step == 0 ? 1 : 0; });
+        m_steps.show(page);
+        const bool ended = TurnUntil([&] { return !m_steps.pending() && PageProof::workersRunning() == 0; });
+        m_clock.setBandHook(nullptr);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(m_steps.showsPlain(), lineMilliseconds > 0);
+        EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("last")));
+        return told.load();
+    };
+    const int bands = bandsTold(0);
+    ASSERT_GT(bands, 40) << "too few bands below the first step";
+    const int beforeItsVerdict = bandsTold(LineMilliseconds);
+    EXPECT_LE(beforeItsVerdict, bands / 5) << "the page stayed rich past the cost that foresees its bands' paint";
+}
+
 // Holds each paint of `widget` up by `milliseconds` of the wall's time,
 // spending no processor time: as a busy machine holds a window up.
 class PaintsHeldUp : public QObject
