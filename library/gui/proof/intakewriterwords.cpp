@@ -531,7 +531,8 @@ QStringList BoundedWriter::placeSheets(const std::vector<QString>& sheets)
     std::size_t placed = m_sheetsInHead;
     QString before;
     auto cut = m_cuts.begin();
-    for (qsizetype at = m_body.indexOf(SheetPlaceStart);; at = m_body.indexOf(SheetPlaceStart, at + 1)) {
+    for (qsizetype next = 0;;) {
+        const qsizetype at = m_body.indexOf(SheetPlaceStart, next);
         for (; cut != m_cuts.end() && (at < 0 || *cut <= at); ++cut) {
             beforePieces.append(before);
         }
@@ -540,6 +541,7 @@ QStringList BoundedWriter::placeSheets(const std::vector<QString>& sheets)
         }
         const qsizetype begins = at + SheetPlaceStart.size();
         const qsizetype end = m_body.indexOf(SheetPlaceEnd, begins);
+        next = end + SheetPlaceEnd.size();
         const QStringView range = QStringView(m_body).mid(begins, end - begins);
         const qsizetype dash = range.indexOf(QLatin1Char('-'));
         const auto from = static_cast<std::size_t>(range.left(dash).toULongLong());
