@@ -30,6 +30,13 @@ HtmlParts BoundedPage::stepParts() const
 {
     HtmlParts parts;
     parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
+    // How much the step the parts go in holds, as HtmlParts::stepContent
+    // fills it: a part goes in a step of its own past StepCharacters.
+    qsizetype stepHolds = -1;
+    const auto taken = [&stepHolds](qsizetype size, bool beginsBlock) {
+        const bool beginsStep = stepHolds < 0 || beginsBlock || stepHolds >= HtmlParts::StepCharacters;
+        stepHolds = (beginsStep ? 0 : stepHolds) + size;
+    };
     auto blockCut = blockCuts.begin();
     for (int index = 0; index < pieces.size(); ++index) {
         // Each part cut out of a piece is written as a step first asks for
@@ -37,23 +44,28 @@ HtmlParts BoundedPage::stepParts() const
         // all the others (tens of megabytes of marks, in fresh memory).
         // Its size is told without the copy (HtmlParts::partSize).
         const QString& piece = pieces.at(index);
-        const auto cutOut = [piece](qsizetype from, qsizetype size) {
-            return [piece, from, size] { return piece.mid(from, size); };
+        const QString sheets = stepHolds >= HtmlParts::StepCharacters ? sheetsBeforePieces.value(index) : QString();
+        const auto cutOut = [piece](qsizetype from, qsizetype size, const QString& before = QString()) {
+            return [piece, from, size, before] { return before + piece.mid(from, size); };
         };
         qsizetype from = 0;
         for (; blockCut != blockCuts.end() && blockCut->first == index; ++blockCut) {
             const qsizetype size = blockCut->second - from;
             if (from == 0) {
-                parts.appendPart(cutOut(0, size), size);
+                parts.appendPart(cutOut(0, size, sheets), sheets.size() + size);
+                taken(sheets.size() + size, false);
             } else {
                 parts.appendBlockPart(cutOut(from, size), size);
+                taken(size, true);
             }
             from = blockCut->second;
         }
         if (from == 0) {
-            parts.appendPart(piece);
+            parts.appendPart(sheets.isEmpty() ? piece : sheets + piece);
+            taken(sheets.size() + piece.size(), false);
         } else {
             parts.appendBlockPart(cutOut(from, piece.size() - from), piece.size() - from);
+            taken(piece.size() - from, true);
         }
     }
     // What shows in place of the page when it costs too much.

@@ -43,6 +43,11 @@ struct BoundedPage
     // Where in the pieces a top-level block begins after MaximumStepBlocks
     // more blocks: the index of the piece and the offset in it.
     std::vector<std::pair<int, int>> blockCuts;
+    // Of each piece, the style sheets that stand before it in the body and
+    // not in the head (each a style element), which a step that begins with
+    // it begins with: a step is a page of its own, and a sheet reaches the
+    // blocks after it alone. A step that begins a block holds them already.
+    QStringList sheetsBeforePieces;
 
     // The words of the body in order as plain text: blocks (paragraphs,
     // headings, list items, table cells, rows, line breaks, rules) parted by

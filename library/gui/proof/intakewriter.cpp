@@ -300,6 +300,9 @@ void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& befo
     }
     if (m_dropped > 0) {
         if (--m_dropped == 0) {
+            if (m_inStyle) {
+                placeSheet();
+            }
             m_inStyle = false;
         }
         return;
@@ -583,6 +586,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     }
     opened.reopensUnchanged =
         role == ElementKind::Inline || (role == ElementKind::Block && ReopensUnchanged(tag, attributes));
+    opened.sheetsBefore = m_sheetStarts.size();
     countElement(tag);
     m_open.push_back(std::move(opened));
     ++m_depths[static_cast<int>(role)];

@@ -17,6 +17,7 @@
 #include <QChar>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <libxml/xmlstring.h>
@@ -99,6 +100,9 @@ private:
         // mark apart from what is shown.
         QString frameSheet;
         bool frameSheetOnly = false;
+        // The style sheets read before it opened: the toolkit gives an
+        // element the sheets that stand before it, none after.
+        std::size_t sheetsBefore = 0;
         // A row that the text did not open, around cells that stood bare.
         bool implied = false;
         // Inline markup: the height a line of every block inside it may
@@ -414,7 +418,7 @@ private:
     // Opens again what a cut closed, at the same indents: a list around the
     // item it continues without markers, one between its items as a split
     // list goes on.
-    void reopenAfterCut(const std::vector<Open>& reopened);
+    void reopenAfterCut(const std::vector<Open>& reopened, bool stepBegins = false);
     // Counts characters written into a table: whether they pass twice
     // MaximumTableCharacters, past which the outermost table ends.
     bool tableOverflows(int characters);
@@ -496,6 +500,25 @@ private:
     // Takes the marks only the sheet's rules set out of the body where
     // `sheet`, the page's, keeps its heights.
     void dropSheetOnlyMarks(const QString& sheet);
+    // A text of the body replaced: `removed` characters at `at` by
+    // `inserted`.
+    struct BodyEdit
+    {
+        qsizetype at;
+        qsizetype removed;
+        QString inserted;
+    };
+    // Makes `edits`, in order of `at`, in one pass over the body, the cuts
+    // moved with the text: a cut where an edit is made stays before it.
+    void editBody(const std::vector<BodyEdit>& edits);
+    // Notes the place of the style sheet just read: one before anything of
+    // the body goes in the head, one among its blocks where it stands.
+    void placeSheet();
+    // Writes the place of the sheets from `from` to `to` (not included).
+    void writeSheetPlace(std::size_t from, std::size_t to);
+    // Writes `sheets`, the page's, in their places in the body; the sheets
+    // that stand before each piece (BoundedPage::sheetsBeforePieces).
+    QStringList placeSheets(const std::vector<QString>& sheets);
     // The line heights and margins that the rules of the style sheets read
     // so far give the element opened at `depth` (of m_open), as stored,
     // where those sheets set any height the display may leave out; the last
@@ -504,6 +527,10 @@ private:
     // The sheets so far as one, as the toolkit reads them
     // (richtextstyle::SheetsAsOne).
     QString sheetsAsRead() const;
+    // The sheets so far, each as written.
+    std::vector<QStringView> sheetsRead() const;
+    // A style element of `sheet`, bounded; nothing of an empty one.
+    static QString SheetElement(const QString& sheet);
     // Reads m_sheetHeights and m_sheetFrameSizes of the sheets so far.
     void readSheetRules();
     // The declarations `rules` give the element open at `depth`.
@@ -593,9 +620,10 @@ private:
     // and reads the marker in an item's block before the rule instead; a
     // mark after it has the rule take that block's place as it leaves.
     void writeMarkerBeforeRule();
-    // The page's style sheet, the rules past the work a sheet may cost left
-    // out, and its heights when they do not fit the page's.
-    QString styleSheet();
+    // The page's style sheets, each as read, the rules past the work the
+    // sheets may cost left out, and their heights when they do not fit the
+    // page's.
+    std::vector<QString> styleSheets();
 
     const Purpose m_purpose;
     QString m_body;
@@ -608,6 +636,8 @@ private:
     std::vector<qsizetype> m_sheetStarts;
     int m_sheets = 0;
     bool m_inStyle = false;
+    // The sheets read before anything of the body was written.
+    std::size_t m_sheetsInHead = 0;
     // The rules of m_sheetText that set a block's line heights or margins,
     // as stored, and how much of the text they were read of.
     richtextstyle::SheetRules m_sheetHeights;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -181,7 +182,7 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
     noteSeamsAtCut(reopened, !item.empty(), termBefore.isEmpty() ? -1 : definitions, termBefore);
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
-    reopenAfterCut(reopened);
+    reopenAfterCut(reopened, true);
     m_blockCuts.push_back({closesAt, at, m_body.size(), insideBlocks});
     m_marker = marker;
     if (!item.empty()) {
@@ -295,10 +296,17 @@ bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const
     return std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.reopensUnchanged; });
 }
 
-void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
+void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened, bool stepBegins)
 {
+    // A step begins with the sheets that stand before it, each before the
+    // markup opened after it.
+    std::size_t sheetsPlaced = m_sheetsInHead;
     for (std::size_t index = 0; index < reopened.size(); ++index) {
         Open each = reopened[index];
+        if (stepBegins && each.written && each.sheetsBefore > sheetsPlaced) {
+            writeSheetPlace(sheetsPlaced, each.sheetsBefore);
+            sheetsPlaced = each.sheetsBefore;
+        }
         each.reopened = true;
         if (each.role == ElementKind::List) {
             const bool continuesItem = index + 1 < reopened.size() && reopened[index + 1].written;
@@ -327,6 +335,9 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
     }
+    if (stepBegins && m_sheetStarts.size() > sheetsPlaced) {
+        writeSheetPlace(sheetsPlaced, m_sheetStarts.size());
+    }
 }
 
 BoundedPage BoundedWriter::page()
@@ -341,11 +352,13 @@ BoundedPage BoundedWriter::page()
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
-    const QString sheet = styleSheet();
+    const std::vector<QString> sheets = styleSheets();
+    const QString sheet = std::accumulate(sheets.begin(), sheets.end(), QString());
     dropSheetOnlyMarks(sheet);
-    if (!sheet.isEmpty()) {
-        page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
+    for (std::size_t inHead = 0; inHead < std::min(m_sheetsInHead, sheets.size()); ++inHead) {
+        page.head += SheetElement(sheets[inHead]);
     }
+    QStringList sheetsBeforePieces = placeSheets(sheets);
     page.bodyAttributes = m_bodyAttributes;
     QString closing;
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
@@ -355,13 +368,14 @@ BoundedPage BoundedWriter::page()
     // block after a cut inside it as well: such cuts are taken back.
     BodyPieces cut = CutBody(std::move(m_body), m_cuts, m_blockCuts, sheet.isEmpty(), closing, m_costs);
     page.pieces = std::move(cut.pieces);
+    page.sheetsBeforePieces = std::move(sheetsBeforePieces);
     page.blockCuts = std::move(cut.blockCuts);
     page.plainText = m_plain.text();
     page.costly = m_costs.costly();
     return page;
 }
 
-QString BoundedWriter::styleSheet()
+std::vector<QString> BoundedWriter::styleSheets()
 {
     // Each rule of the sheet is matched against the elements it may match:
     // the rules past the work a sheet may cost are left out.
@@ -385,8 +399,9 @@ QString BoundedWriter::styleSheet()
     // when it sets one; when they do not fit the sheet sets none (edited, it
     // sets them, and they are counted).
     HeightAllowance alone = m_costs.bounds() ? HeightAllowance() : HeightAllowance::Counting();
-    const QString sheets = sheetsAsRead();
-    QString sheet = richtextstyle::BoundedStyleSheet(sheets, alone, admits);
+    const std::vector<QStringView> sheets = sheetsRead();
+    std::vector<QString> bounded = richtextstyle::BoundedStyleSheets(sheets, alone, admits);
+    const QString sheet = std::accumulate(bounded.begin(), bounded.end(), QString());
     const double perBlock = richtextstyle::HeightBudget - alone.left();
     const bool setsFont = sheet.contains(QLatin1String("font")) || sheet.contains(QLatin1String("line-height"));
     const double lines = std::max(1, m_blocks) + (setsFont ? m_lineUnits * richtextstyle::MaximumFontPixels : 0);
@@ -394,12 +409,12 @@ QString BoundedWriter::styleSheet()
     m_costs.admits(Cost::PageHeight, m_pageHeight + sheetHeights);
     if (sheetHeights > m_heights.left() && m_costs.bounds()) {
         HeightAllowance none(0);
-        sheet = richtextstyle::BoundedStyleSheet(
+        bounded = richtextstyle::BoundedStyleSheets(
             sheets, none, [&admitted](const QString& selectors) { return admitted.contains(selectors); });
         sheetHeights = 0;
     }
     m_costs.admits(Cost::SetHeights, richtextstyle::HeightBudget - m_heights.left() + sheetHeights);
-    return sheet;
+    return bounded;
 }
 
 }  // namespace richtextintake::detail

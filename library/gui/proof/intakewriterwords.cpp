@@ -10,8 +10,10 @@
 #include <QByteArray>
 #include <QChar>
 #include <QHash>
+#include <QLatin1Char>
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <libxml/xmlstring.h>
@@ -48,6 +50,11 @@ bool EndsWithRule(const QString& body)
     const qsizetype tag = written.lastIndexOf(QLatin1Char('<'));
     return tag >= 0 && written.mid(tag).startsWith(QLatin1String("<hr")) && written.endsWith(QLatin1String("/>"));
 }
+
+// Where the body holds the place of sheets: "<style>first-end</style>",
+// which the page's sheets replace.
+constexpr QLatin1String SheetPlaceStart("<style>");
+constexpr QLatin1String SheetPlaceEnd("</style>");
 
 }  // namespace
 
@@ -430,49 +437,123 @@ void BoundedWriter::dropSheetOnlyMarks(const QString& sheet)
     // From the last: each stands where it was written, unless a table
     // moved it since, which keeps it (and so does one the body no longer
     // holds before the marks after it).
-    std::vector<std::pair<qsizetype, qsizetype>> dropped;
+    std::vector<BodyEdit> dropped;
     qsizetype before = m_body.size();
     for (auto mark = m_sheetOnlyMarksAt.rbegin(); mark != m_sheetOnlyMarksAt.rend(); ++mark) {
         const auto& [at, text] = *mark;
         if (at + text.size() <= before && QStringView(m_body).mid(at, text.size()) == text) {
-            dropped.emplace_back(at, text.size());
+            dropped.push_back({at, text.size(), QString()});
             before = at;
         }
     }
     m_sheetOnlyMarksAt.clear();
-    if (dropped.empty()) {
+    std::reverse(dropped.begin(), dropped.end());
+    editBody(dropped);
+}
+
+void BoundedWriter::editBody(const std::vector<BodyEdit>& edits)
+{
+    if (edits.empty()) {
         return;
     }
-    // The body and its cuts in one pass, not one for each mark: a sheet that
-    // keeps its heights may give a mark to every paragraph of a megabyte.
-    std::reverse(dropped.begin(), dropped.end());
+    // The body and its cuts in one pass, not one for each edit: a sheet
+    // that keeps its heights may give a mark to every paragraph of a
+    // megabyte.
     QString body;
     body.reserve(m_body.size());
     qsizetype from = 0;
-    for (const auto& [at, size] : dropped) {
-        body += QStringView(m_body).mid(from, at - from);
-        from = at + size;
+    for (const BodyEdit& edit : edits) {
+        body += QStringView(m_body).mid(from, edit.at - from);
+        body += edit.inserted;
+        from = edit.at + edit.removed;
     }
     body += QStringView(m_body).mid(from);
     m_body = std::move(body);
-    // What the marks before an offset took out, as they stood.
-    std::vector<qsizetype> takenBefore{0};
-    for (const auto& [at, size] : dropped) {
-        takenBefore.push_back(takenBefore.back() + size);
+    // What the edits before an offset added, as they stood.
+    std::vector<qsizetype> addedBefore{0};
+    for (const BodyEdit& edit : edits) {
+        addedBefore.push_back(addedBefore.back() + edit.inserted.size() - edit.removed);
     }
-    const auto movedBack = [&dropped, &takenBefore](qsizetype offset) {
-        const auto after = std::partition_point(dropped.begin(), dropped.end(),
-                                                [offset](const auto& mark) { return mark.first < offset; });
-        return offset - takenBefore[static_cast<std::size_t>(after - dropped.begin())];
+    const auto moved = [&edits, &addedBefore](qsizetype offset) {
+        const auto after = std::partition_point(edits.begin(), edits.end(),
+                                                [offset](const BodyEdit& edit) { return edit.at < offset; });
+        return offset + addedBefore[static_cast<std::size_t>(after - edits.begin())];
     };
     for (int& cut : m_cuts) {
-        cut = static_cast<int>(movedBack(cut));
+        cut = static_cast<int>(moved(cut));
     }
     for (BlockCut& cut : m_blockCuts) {
         for (qsizetype* offset : {&cut.closing, &cut.at, &cut.reopened}) {
-            *offset = movedBack(*offset);
+            *offset = moved(*offset);
         }
     }
+}
+
+QString BoundedWriter::SheetElement(const QString& sheet)
+{
+    return sheet.isEmpty() ? QString() : QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
+}
+
+void BoundedWriter::placeSheet()
+{
+    if (m_body.isEmpty()) {
+        m_sheetsInHead = m_sheetStarts.size();
+        return;
+    }
+    writeSheetPlace(m_sheetStarts.size() - 1, m_sheetStarts.size());
+}
+
+void BoundedWriter::writeSheetPlace(std::size_t from, std::size_t to)
+{
+    m_body += SheetPlaceStart + QString::number(from) + QLatin1Char('-') + QString::number(to) + SheetPlaceEnd;
+}
+
+QStringList BoundedWriter::placeSheets(const std::vector<QString>& sheets)
+{
+    // Of sheets all in the head, the body holds no place.
+    QStringList beforePieces;
+    if (m_sheetsInHead >= sheets.size()) {
+        return beforePieces;
+    }
+    const auto elements = [&sheets](std::size_t from, std::size_t to) {
+        QString written;
+        for (std::size_t sheet = from; sheet < std::min(to, sheets.size()); ++sheet) {
+            written += SheetElement(sheets[sheet]);
+        }
+        return written;
+    };
+    // A step that begins with a table (a piece) begins with the sheets
+    // before it (BoundedPage::stepParts); one that begins with a block
+    // holds their place already.
+    // Pieces after the same sheets share their text.
+    beforePieces.append(QString());
+    std::vector<BodyEdit> edits;
+    std::size_t placed = m_sheetsInHead;
+    QString before;
+    auto cut = m_cuts.begin();
+    for (qsizetype next = 0;;) {
+        const qsizetype at = m_body.indexOf(SheetPlaceStart, next);
+        for (; cut != m_cuts.end() && (at < 0 || *cut <= at); ++cut) {
+            beforePieces.append(before);
+        }
+        if (at < 0) {
+            break;
+        }
+        const qsizetype begins = at + SheetPlaceStart.size();
+        const qsizetype end = m_body.indexOf(SheetPlaceEnd, begins);
+        next = end + SheetPlaceEnd.size();
+        const QStringView range = QStringView(m_body).mid(begins, end - begins);
+        const qsizetype dash = range.indexOf(QLatin1Char('-'));
+        const auto from = static_cast<std::size_t>(range.left(dash).toULongLong());
+        const auto to = static_cast<std::size_t>(range.mid(dash + 1).toULongLong());
+        edits.push_back({at, end + SheetPlaceEnd.size() - at, elements(from, to)});
+        if (to > placed) {
+            placed = to;
+            before = elements(m_sheetsInHead, placed);
+        }
+    }
+    editBody(edits);
+    return beforePieces;
 }
 
 void BoundedWriter::noteCellSheetHeights(const QString& kept)
@@ -505,14 +586,19 @@ QString BoundedWriter::firstItemsList()
                                     sheetHeights(depth - 1) + BlockHeightsDeclared(list.attributes));
 }
 
-QString BoundedWriter::sheetsAsRead() const
+std::vector<QStringView> BoundedWriter::sheetsRead() const
 {
     std::vector<QStringView> sheets;
     for (std::size_t sheet = 0; sheet < m_sheetStarts.size(); ++sheet) {
         const qsizetype end = sheet + 1 < m_sheetStarts.size() ? m_sheetStarts[sheet + 1] : m_sheetText.size();
         sheets.push_back(QStringView(m_sheetText).mid(m_sheetStarts[sheet], end - m_sheetStarts[sheet]));
     }
-    return richtextstyle::SheetsAsOne(sheets);
+    return sheets;
+}
+
+QString BoundedWriter::sheetsAsRead() const
+{
+    return richtextstyle::SheetsAsOne(sheetsRead());
 }
 
 void BoundedWriter::readSheetRules()

@@ -506,22 +506,44 @@ QString BoundedStyleSheet(const QString& sheet,
                           HeightAllowance& heights,
                           const std::function<bool(const QString& selectors)>& admits)
 {
+    return BoundedStyleSheets({QStringView(sheet)}, heights, admits).front();
+}
+
+std::vector<QString> BoundedStyleSheets(const std::vector<QStringView>& sheets,
+                                        HeightAllowance& heights,
+                                        const std::function<bool(const QString& selectors)>& admits)
+{
     constexpr int MaximumRules = 64;
     constexpr int MaximumCharacters = 16 * 1024;
-    QString bounded;
+    // Of several sheets, a rule left out holds its place in its own sheet
+    // with one that applies nowhere: the toolkit weighs a rule by its place
+    // there against the other sheets' rules.
+    const QString placeHolder = QStringLiteral("#_ { }\n");
+    const bool holdPlaces = sheets.size() > 1;
+    std::vector<QString> bounded(std::max<std::size_t>(sheets.size(), 1));
     int rules = 0;
-    ForEachRule(WithoutComments(sheet), [&](const QString& selector, QStringView block) {
-        if (!AtRuleOrNested(selector, block) && PlainSelector(selector)) {
-            const QString declarations = BoundedStyle(block.toString(), heights);
-            const QString rule = QStringLiteral("%1 { %2 }\n").arg(selector, declarations);
-            if (!declarations.isEmpty() && bounded.size() + rule.size() <= MaximumCharacters
-                && (!admits || admits(selector))) {
-                bounded += rule;
-                ++rules;
+    qsizetype characters = 0;
+    for (std::size_t sheet = 0; sheet < sheets.size() && rules < MaximumRules; ++sheet) {
+        QString& written = bounded[sheet];
+        qsizetype held = 0;
+        ForEachRule(WithoutComments(sheets[sheet].toString()), [&](const QString& selector, QStringView block) {
+            if (AtRuleOrNested(selector, block) || !SelectorTheToolkitReads(selector)) {
+                return true;
             }
-        }
-        return rules < MaximumRules;
-    });
+            const QString declarations = PlainSelector(selector) ? BoundedStyle(block.toString(), heights) : QString();
+            const QString rule = QStringLiteral("%1 { %2 }\n").arg(selector, declarations);
+            if (!declarations.isEmpty() && characters + rule.size() <= MaximumCharacters
+                && (!admits || admits(selector))) {
+                written.append(placeHolder.repeated(held)).append(rule);
+                characters += rule.size() + held * placeHolder.size();
+                held = 0;
+                ++rules;
+            } else if (holdPlaces) {
+                ++held;
+            }
+            return rules < MaximumRules;
+        });
+    }
     return bounded;
 }
 

@@ -105,6 +105,15 @@ QString BoundedStyleSheet(const QString& sheet,
                           HeightAllowance& heights,
                           const std::function<bool(const QString& selectors)>& admits = {});
 
+// Each of a body's style sheets, in the order they are written, as
+// BoundedStyleSheet bounds one, the bounds taken by all together. Of more
+// than one, a rule the toolkit reads that is left out holds its place in
+// its sheet (by a rule that applies nowhere), as the toolkit weighs a rule
+// by that place against the other sheets' rules.
+std::vector<QString> BoundedStyleSheets(const std::vector<QStringView>& sheets,
+                                        HeightAllowance& heights,
+                                        const std::function<bool(const QString& selectors)>& admits = {});
+
 // The style sheets of a body, in the order they are written, as one sheet
 // that the toolkit reads as it reads them apart. It weighs a rule by the
 // specificity of its selector and then by its place in its own sheet (rules

@@ -41,10 +41,25 @@ struct SheetsCase
     bool pastThePagesHeight = false;
 };
 
-// Blocks that each of the rules below tells apart.
-const QString Blocks = QStringLiteral(
-    "<p>one</p><p class=\"c\">two</p><p class=\"c d\">three</p><ul><li>a</li><li class=\"c\">b</li></ul><h3>head</h3>"
-    "<table><tr><td>cell</td><td class=\"c\">other</td></tr></table><p>after</p>");
+// Blocks that each of the rules below tells apart, in two halves.
+const QString BlocksBefore = QStringLiteral("<p>one</p><p class=\"c\">two</p>");
+const QString BlocksAfter =
+    QStringLiteral("<p class=\"c d\">three</p><ul><li>a</li><li class=\"c\">b</li></ul><h3>head</h3>"
+                   "<table><tr><td>cell</td><td class=\"c\">other</td></tr></table><p>after</p>");
+const QString Blocks = BlocksBefore + BlocksAfter;
+
+// `count` paragraphs, or tables of a cell when `tables`: a step's worth
+// and more.
+QString ManyBlocks(int count, bool tables = false)
+{
+    QString many;
+    for (int each = 0; each < count; ++each) {
+        many += (tables ? QStringLiteral("<table><tr><td>%1, a cell of words enough to fill a step</td></tr></table>")
+                        : QStringLiteral("<p>%1</p>"))
+                    .arg(each);
+    }
+    return many;
+}
 
 // Pictures that take the heights a page may set: the rules of the sheets
 // set more, which the page leaves out.
@@ -59,6 +74,8 @@ std::vector<SheetsCase> SheetsCases()
     const QString tiesAcross =
         QStringLiteral("<style>p { margin-top:5px; line-height:120% } li { margin-top:3px }</style>"
                        "<style>p { margin-top:9px; line-height:150% } li { margin-top:8px }</style>");
+    const QString between = QStringLiteral(
+        "<style>p { margin-top:9px } .c { line-height:150% } li { margin-top:4px } td { padding:2px }</style>");
     return {
         // One rule in each sheet, of one weight: the first sheet's.
         {"ties across sheets", tiesAcross + Blocks},
@@ -91,6 +108,33 @@ std::vector<SheetsCase> SheetsCases()
          QStringLiteral("<html><head><style>p { margin-top:5px } li { margin-top:2px }</style></head><body><style>p { "
                         "margin-top:9px } li { margin-top:8px } p { margin-bottom:1px }</style>")
              + Blocks + QStringLiteral("</body></html>")},
+        // A sheet among the blocks reaches the blocks after it alone.
+        {"a sheet between paragraphs", BlocksBefore + between + BlocksAfter},
+        {"a sheet after the last block", Blocks + between},
+        // Of two sheets among the blocks, with rules of one weight, the
+        // earlier one's win where both reach.
+        {"two sheets among the blocks",
+         BlocksBefore + between + QStringLiteral("<p class=\"c d\">three</p><ul><li>a</li>")
+             + QStringLiteral("<style>p { margin-top:5px } li { margin-top:7px } .c { line-height:110% }</style>")
+             + QStringLiteral(
+                 "<li class=\"c\">b</li></ul><h3>head</h3><table><tr><td>cell</td><td class=\"c\">other</td>"
+                 "</tr></table><p>after</p>")},
+        // A sheet in a cell or an item reaches on past its table or list.
+        {"a sheet in a cell",
+         QStringLiteral(
+             "<p>one</p><table><tr><td>two<style>td { padding:3px } p { margin-top:9px } .c { line-height:150% "
+             "}</style></td><td class=\"c\">other</td></tr><tr><td>cell</td></tr></table>")
+             + BlocksAfter},
+        {"a sheet in an item",
+         QStringLiteral("<p>one</p><ul><li>two<style>li { margin-top:8px } p { margin-top:9px } ul { margin-bottom:5px "
+                        "}</style></li><li class=\"c\">b</li></ul>")
+             + BlocksAfter},
+        // Past a step's end: the steps before the sheet do not take it, a
+        // step after it does.
+        {"a sheet in a later step", ManyBlocks(700) + BlocksBefore + between + BlocksAfter},
+        {"a sheet before a step's end", BlocksBefore + between + ManyBlocks(700) + BlocksAfter},
+        {"a sheet before a step that begins with a table",
+         BlocksBefore + between + ManyBlocks(600, true) + BlocksAfter},
         // The same ties, past the page's height.
         {"ties across sheets past the page's height", tiesAcross + ThePagesHeight() + Blocks, true},
         {"specificity against order past the page's height",
