@@ -46,6 +46,9 @@ const QString Blocks = QStringLiteral(
     "<p>one</p><p class=\"c\">two</p><p class=\"c d\">three</p><ul><li>a</li><li class=\"c\">b</li></ul><h3>head</h3>"
     "<table><tr><td>cell</td><td class=\"c\">other</td></tr></table><p>after</p>");
 
+// A paragraph whose words in the middle set a size of their own.
+const QString OwnSizeAmid = QStringLiteral("<p class=\"c\">before <span style=\"font-size:11px\">own</span> after</p>");
+
 // Pictures that take the heights a page may set: the rules of the sheets
 // set more, which the page leaves out.
 QString ThePagesHeight()
@@ -97,6 +100,23 @@ std::vector<SheetsCase> SheetsCases()
          QStringLiteral("<style>.c { margin-top:4px } p { margin-top:20px; line-height:130% }</style><style>p { "
                         "margin-top:11px; line-height:170% } .c { margin-top:6px }</style>")
              + ThePagesHeight() + Blocks,
+         true},
+        // Font sizes that the page leaves out with the sheet's heights.
+        // Within one paragraph a size of its own stands between the
+        // sheet's.
+        {"font sizes on paragraphs past the page's height",
+         QStringLiteral("<style>p { font-size:30px } p.c { font-size:20pt } h3 { font-size:40px }</style>")
+             + ThePagesHeight() + Blocks + OwnSizeAmid,
+         true},
+        {"font sizes the page keeps",
+         QStringLiteral("<style>p { font-size:30px } li.c { font-size:20pt } td.c { font-size:11pt }</style>") + Blocks
+             + OwnSizeAmid},
+        // A shorthand's size too (its style and family leave as shown).
+        {"font sizes on list items past the page's height",
+         QStringLiteral("<style>li { font-size:24px } li.c { font:15pt serif }</style>") + ThePagesHeight() + Blocks,
+         true},
+        {"font sizes on cells past the page's height",
+         QStringLiteral("<style>td { font-size:22px } td.c { font-size:11pt }</style>") + ThePagesHeight() + Blocks,
          true},
     };
 }
