@@ -46,8 +46,10 @@ const QString Blocks = QStringLiteral(
     "<p>one</p><p class=\"c\">two</p><p class=\"c d\">three</p><ul><li>a</li><li class=\"c\">b</li></ul><h3>head</h3>"
     "<table><tr><td>cell</td><td class=\"c\">other</td></tr></table><p>after</p>");
 
-// A paragraph whose words in the middle set a size of their own.
-const QString OwnSizeAmid = QStringLiteral("<p class=\"c\">before <span style=\"font-size:11px\">own</span> after</p>");
+// Paragraphs whose words in the middle, and first, set a size of their own.
+const QString OwnSizeAmid =
+    QStringLiteral("<p class=\"c\">before <span style=\"font-size:11px\">own</span> after</p><p><span "
+                   "style=\"font-size:13px\">first</span> then</p>");
 
 // Pictures that take the heights a page may set: the rules of the sheets
 // set more, which the page leaves out.
