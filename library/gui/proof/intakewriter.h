@@ -112,6 +112,9 @@ private:
         // The font sizes it sets as stored (as the toolkit reads them),
         // where the display leaves them out.
         QHash<QString, QString> storedSizes;
+        // Where a style sheet sets font sizes, all it takes as stored, the
+        // sheet's and its own (noteSheetFontSizes).
+        QHash<QString, QString> sheetSizes;
         // A list: the margin declarations of its last item as stored, and of
         // the item before it, and which list of the body it is, the same
         // where a cut opens it again.
@@ -531,8 +534,15 @@ private:
     std::vector<QStringView> sheetsRead() const;
     // A style element of `sheet`, bounded; nothing of an empty one.
     static QString SheetElement(const QString& sheet);
-    // Reads m_sheetHeights and m_sheetFrameSizes of the sheets so far.
+    // Reads m_sheetHeights, m_sheetFrameSizes and m_sheetFontSizes of the
+    // sheets so far.
     void readSheetRules();
+    // Notes the font sizes the element just opened (of `tag` and
+    // `attributes`) takes as stored, where the sheets set any: the toolkit
+    // reads the sheet's before its own, which win over them. Once a sheet
+    // sets them, every element holds its own, so that a mark tells each
+    // change of sizes (markStoredSizes).
+    void noteSheetFontSizes(const QByteArray& tag, const xmlChar** attributes);
     // The declarations `rules` give the element open at `depth`.
     QString sheetDeclarations(const richtextstyle::SheetRules& rules, std::size_t depth) const;
     // Notes the borders, paddings and margins that the sheet gives the table
@@ -644,6 +654,9 @@ private:
     // The rules of m_sheetText that set a table's or a cell's borders,
     // paddings or margins, read with m_sheetHeights.
     richtextstyle::SheetRules m_sheetFrameSizes;
+    // The rules of m_sheetText that set a font size, read with
+    // m_sheetHeights.
+    richtextstyle::SheetRules m_sheetFontSizes;
     qsizetype m_sheetRulesRead = 0;
     int m_dropped = 0;
     std::vector<Open> m_open;
@@ -722,8 +735,13 @@ private:
     // Whether the element begun parts the plain text as a block whatever the
     // form writes.
     bool m_partsAsBlock = false;
-    // The font sizes left out that the last mark of them told.
+    // The font sizes left out that the last mark of them told, and those of
+    // them the body's own elements set apart from the style sheets'.
     QString m_sizesMarked;
+    QString m_sizesMarkedSheetless;
+    // Whether a style sheet sets font sizes: the marks of sizes tell the
+    // sheet's too.
+    bool m_sheetSetsSizes = false;
     // The sizes last read around words, and their text (none before any).
     QHash<QString, QString> m_sizesRead;
     std::optional<QString> m_sizesReadText;
@@ -749,7 +767,15 @@ private:
     // marks written of such, where they stand in m_body: a sheet that keeps
     // its heights for the display shows them.
     QString m_sheetOnlyMark;
-    std::vector<std::pair<qsizetype, QString>> m_sheetOnlyMarksAt;
+    // A mark, where it stands, and what takes its place (nothing, or the
+    // mark of what the body's own elements set alone).
+    struct SheetOnlyMark
+    {
+        qsizetype at = 0;
+        QString text;
+        QString sheetless;
+    };
+    std::vector<SheetOnlyMark> m_sheetOnlyMarksAt;
     // The tables and cells open whose mark of heights waits for words.
     int m_frameHeightsWaiting = 0;
     struct SeamNoted

@@ -44,6 +44,12 @@ bool IsCombiningMark(char32_t point)
 // Whether `body` ends with a rule, white space after it: the toolkit reads
 // words after a rule that a name without a character stands before in the
 // rule's block.
+// `declarations` as a style attribute, for the readers of one.
+QString StyleAttribute(QStringView declarations)
+{
+    return QStringLiteral(" style=\"%1\"").arg(declarations.toString().replace(QLatin1Char('"'), QLatin1Char('\'')));
+}
+
 bool EndsWithRule(const QString& body)
 {
     const QStringView written = QStringView(body).trimmed();
@@ -331,8 +337,9 @@ void BoundedWriter::markStoredSizes()
     // The innermost element's sizes where two set one.
     QHash<QString, QString> sizes;
     for (const Open& each : m_open) {
-        if (!each.storedSizes.isEmpty()) {
-            sizes.insert(each.storedSizes);
+        const QHash<QString, QString>& stored = m_sheetSetsSizes ? each.sheetSizes : each.storedSizes;
+        if (!stored.isEmpty()) {
+            sizes.insert(stored);
         }
     }
     // Runs of words follow each other under the same sizes: their text is
@@ -342,10 +349,33 @@ void BoundedWriter::markStoredSizes()
         m_sizesRead = std::move(sizes);
     }
     const QString& stored = *m_sizesReadText;
-    if (stored != m_sizesMarked) {
-        m_body += displaymarks::SizesAsStored(stored);
-        m_sizesMarked = stored;
+    if (!m_sheetSetsSizes) {
+        if (stored != m_sizesMarked) {
+            m_body += displaymarks::SizesAsStored(stored);
+            m_sizesMarked = stored;
+            m_sizesMarkedSheetless = stored;
+        }
+        return;
     }
+    QHash<QString, QString> own;
+    for (const Open& each : m_open) {
+        own.insert(each.storedSizes);
+    }
+    const QString sheetless = displaymarks::StoredSizesText(own);
+    if (stored == m_sizesMarked && sheetless == m_sizesMarkedSheetless) {
+        return;
+    }
+    // A page whose sheet shows its sizes keeps only the marks where the
+    // sizes the body's own elements leave out change, of those alone.
+    const QString mark = displaymarks::SizesAsStored(stored);
+    if (sheetless == m_sizesMarkedSheetless) {
+        m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});
+    } else if (sheetless != stored) {
+        m_sheetOnlyMarksAt.push_back({m_body.size(), mark, displaymarks::SizesAsStored(sheetless)});
+    }
+    m_body += mark;
+    m_sizesMarked = stored;
+    m_sizesMarkedSheetless = sheetless;
 }
 
 void BoundedWriter::noteStoredHeights(const QByteArray& tag,
@@ -357,6 +387,7 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
     if (role == ElementKind::Table) {
         noteStoredFrameHeights(tag, role, attributes, kept, heightsShort);
     }
+    noteSheetFontSizes(tag, attributes);
     if (editing() || (role != ElementKind::Block && role != ElementKind::ListItem)) {
         return;
     }
@@ -419,7 +450,7 @@ void BoundedWriter::writeHeightsMark(bool alone)
 {
     const QString mark = displaymarks::HeightsAsStored(m_heightsLeftOut, alone);
     if (m_heightsLeftOut == m_sheetOnlyMark) {
-        m_sheetOnlyMarksAt.emplace_back(m_body.size(), mark);
+        m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});
     }
     m_body += mark;
     m_heightsLeftOut.clear();
@@ -440,10 +471,10 @@ void BoundedWriter::dropSheetOnlyMarks(const QString& sheet)
     std::vector<BodyEdit> dropped;
     qsizetype before = m_body.size();
     for (auto mark = m_sheetOnlyMarksAt.rbegin(); mark != m_sheetOnlyMarksAt.rend(); ++mark) {
-        const auto& [at, text] = *mark;
-        if (at + text.size() <= before && QStringView(m_body).mid(at, text.size()) == text) {
-            dropped.push_back({at, text.size(), QString()});
-            before = at;
+        if (mark->at + mark->text.size() <= before
+            && QStringView(m_body).mid(mark->at, mark->text.size()) == mark->text) {
+            dropped.push_back({mark->at, mark->text.size(), std::move(mark->sheetless)});
+            before = mark->at;
         }
     }
     m_sheetOnlyMarksAt.clear();
@@ -613,10 +644,11 @@ void BoundedWriter::readSheetRules()
     if (counting.left() >= richtextstyle::HeightBudget) {
         m_sheetHeights = richtextstyle::SheetRules();
         m_sheetFrameSizes = richtextstyle::SheetRules();
+        m_sheetFontSizes = richtextstyle::SheetRules();
         return;
     }
     const auto blockHeight = [](QStringView declaration) {
-        return !BlockHeightsDeclared(QStringLiteral(" style=\"%1\"").arg(declaration)).isEmpty();
+        return !BlockHeightsDeclared(StyleAttribute(declaration)).isEmpty();
     };
     // What the toolkit reads of a sheet into a table's or a cell's own
     // format: borders, paddings and margins.
@@ -627,6 +659,38 @@ void BoundedWriter::readSheetRules()
     };
     m_sheetHeights = richtextstyle::SheetRules(sheet, blockHeight);
     m_sheetFrameSizes = richtextstyle::SheetRules(sheet, frameSize);
+    m_sheetFontSizes = richtextstyle::SheetRules(
+        sheet, [](QStringView declaration) { return !FontSizesRead(StyleAttribute(declaration)).isEmpty(); });
+}
+
+void BoundedWriter::noteSheetFontSizes(const QByteArray& tag, const xmlChar** attributes)
+{
+    if (editing() || m_sheetText.isEmpty()) {
+        return;
+    }
+    readSheetRules();
+    if (m_sheetFontSizes.isEmpty()) {
+        return;
+    }
+    // The toolkit reads the declarations that reach an element into one
+    // font, the sheet's first: of their sizes in points and in pixels, the
+    // last one sets the font's alone.
+    QHash<QString, QString> sizes;
+    const auto take = [&sizes](const QHash<QString, QString>& read) {
+        if (read.contains(QStringLiteral("px")) || read.contains(QStringLiteral("pt"))) {
+            sizes.remove(QStringLiteral("px"));
+            sizes.remove(QStringLiteral("pt"));
+        }
+        sizes.insert(read);
+    };
+    const QString fromSheet = sheetDeclarations(m_sheetFontSizes, m_open.size());
+    for (const QStringView declaration : QStringView(fromSheet).split(u"; ", Qt::SkipEmptyParts)) {
+        take(FontSizesRead(StyleAttribute(declaration)));
+    }
+    richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+    take(FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr)));
+    m_open.back().sheetSizes = std::move(sizes);
+    m_sheetSetsSizes = true;
 }
 
 QString BoundedWriter::sheetDeclarations(const richtextstyle::SheetRules& rules, std::size_t depth) const
@@ -677,6 +741,9 @@ void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
                                            const QString& kept,
                                            bool heightsShort)
 {
+    if (role == ElementKind::Cell) {
+        noteSheetFontSizes(tag, attributes);
+    }
     if (editing() || (role != ElementKind::Table && role != ElementKind::Cell)) {
         return;
     }
@@ -709,7 +776,7 @@ void BoundedWriter::markStoredFrameHeights()
                 open->role == ElementKind::Table, displaymarks::FrameUnderSheet(open->frameSheet, open->frameHeights));
             // A sheet shown with its sizes shows what a mark of its own tells.
             if (open->frameSheetOnly) {
-                m_sheetOnlyMarksAt.emplace_back(m_body.size(), mark);
+                m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});
             }
             m_body += mark;
             open->frameHeights.clear();

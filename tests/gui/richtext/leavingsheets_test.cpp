@@ -61,6 +61,11 @@ QString ManyBlocks(int count, bool tables = false)
     return many;
 }
 
+// Paragraphs whose words in the middle, and first, set a size of their own.
+const QString OwnSizeAmid =
+    QStringLiteral("<p class=\"c\">before <span style=\"font-size:11px\">own</span> after</p><p><span "
+                   "style=\"font-size:13px\">first</span> then</p>");
+
 // Pictures that take the heights a page may set: the rules of the sheets
 // set more, which the page leaves out.
 QString ThePagesHeight()
@@ -141,6 +146,23 @@ std::vector<SheetsCase> SheetsCases()
          QStringLiteral("<style>.c { margin-top:4px } p { margin-top:20px; line-height:130% }</style><style>p { "
                         "margin-top:11px; line-height:170% } .c { margin-top:6px }</style>")
              + ThePagesHeight() + Blocks,
+         true},
+        // Font sizes that the page leaves out with the sheet's heights.
+        // Within one paragraph a size of its own stands between the
+        // sheet's.
+        {"font sizes on paragraphs past the page's height",
+         QStringLiteral("<style>p { font-size:30px } p.c { font-size:20pt } h3 { font-size:40px }</style>")
+             + ThePagesHeight() + Blocks + OwnSizeAmid,
+         true},
+        {"font sizes the page keeps",
+         QStringLiteral("<style>p { font-size:30px } li.c { font-size:20pt } td.c { font-size:11pt }</style>") + Blocks
+             + OwnSizeAmid},
+        // A shorthand's size too (its style and family leave as shown).
+        {"font sizes on list items past the page's height",
+         QStringLiteral("<style>li { font-size:24px } li.c { font:15pt serif }</style>") + ThePagesHeight() + Blocks,
+         true},
+        {"font sizes on cells past the page's height",
+         QStringLiteral("<style>td { font-size:22px } td.c { font-size:11pt }</style>") + ThePagesHeight() + Blocks,
          true},
     };
 }
