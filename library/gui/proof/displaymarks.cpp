@@ -244,6 +244,12 @@ RunMark FirstMarkInColumn(const QTextTable* table, int column)
     return first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
 }
 
+// Whether a cell of a row before `row` of `table` takes `column` in it.
+bool TakenFromAbove(const QTextTable* table, int row, int column)
+{
+    return table->cellAt(row, column).row() < row;
+}
+
 bool JoinsNext(const QTextBlock& block);
 
 // Whether `block` holds nothing but the mark of a cell that goes on, right
@@ -302,6 +308,17 @@ public:
     int rows(QTextTable* table) const { return table->rows(); }
     int columns(QTextTable* table) const { return table->columns(); }
     void addRows(QTextTable* table, int count) { table->appendRows(count); }
+    bool takenFromAbove(QTextTable* table, int row, int column) const { return TakenFromAbove(table, row, column); }
+    void reachDown(QTextTable* before, int row, const QTextTableCell& room)
+    {
+        for (int column = room.column(); column < room.column() + room.columnSpan(); ++column) {
+            const QTextTableCell above = before->cellAt(row, column);
+            const int rows = row + room.rowSpan() - above.row();
+            if (rows > above.rowSpan()) {
+                before->mergeCells(above.row(), above.column(), rows, above.columnSpan());
+            }
+        }
+    }
     template <typename Visit>
     void eachCell(QTextTable* table, const Visit& visit)
     {
@@ -881,6 +898,7 @@ public:
     }
     int columns(QTextTable* table) const { return table->columns(); }
     int rows(QTextTable* table) const { return table->rows(); }
+    bool takenFromAbove(QTextTable* table, int row, int column) const { return TakenFromAbove(table, row, column); }
     markjoins::CellBegun<QTextTable*> cellBegun(QTextTable* table) const
     {
         auto* around = qobject_cast<QTextTable*>(table->parentFrame());
@@ -950,6 +968,26 @@ int CellGoingOnAfter(const QTextBlock& block, ShownTables& tables)
         return after->cellAt(0, on.cellColumn).firstPosition() == next.position() ? next.position() : -1;
     }
     return -1;
+}
+
+// Whether `block` is the one block of room that the display held in the
+// first row of a table that goes on in a cell from a table before it
+// (markjoins::HoldsRoom), past `start`: it goes as the tables are joined.
+bool HoldsRoomShown(const QTextBlock& block, ShownTables& tables, int start)
+{
+    if (block.length() != 1) {
+        return false;
+    }
+    QTextTable* table = QTextCursor(block).currentTable();
+    if (!table || table->firstPosition() <= start) {
+        return false;
+    }
+    const QTextTableCell cell = table->cellAt(block.position());
+    if (cell.row() != 0 || cell.firstPosition() != block.position() || cell.lastPosition() != block.position()) {
+        return false;
+    }
+    const markjoins::TableGoingOn<QTextTable*> on = markjoins::GoesOnFrom(tables, table);
+    return on.before && markjoins::HoldsRoom(tables, on.before, on.before->rows() - 1, on.cellColumn, cell.column());
 }
 
 // The end of a block of a page shown as the plain text of a selection gives
@@ -2323,7 +2361,7 @@ QString PlainText(const QTextCursor& selection)
     int goesOnAt = -1;
     ShownTables tables;
     for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
-        if (block.position() < goesOnAt) {
+        if (block.position() < goesOnAt || HoldsRoomShown(block, tables, start)) {
             continue;
         }
         const int separator = block.position() + block.length() - 1;

@@ -55,17 +55,21 @@ struct ListGoingOn;
 //   a table cut in a cell past 64 Ki characters    cell       moving the first
 //     since its last cut (a row too long): the                 row's words into
 //     cell goes on in the first row of the next                the last row of
-//     table, the columns before it one empty                   the table
-//     cell, after the mark; the words before                   before, its
-//     the cut end with a join; the lists open                  other rows as
-//     in the cell open again there around their                above; the join
-//     items, the mark saying that the innermost                as above; each
-//     goes on (as the item's mark of a list                    list joins the
-//     going on), a list around it saying so at                 list before as
-//     its next item; a table open right in the                 an item's mark
-//     cell goes on in it the same way, the mark                has it; a table
-//     alone in the cell's block before it (and                 in the cell
-//     so on, however deep)                                     joins the table
+//     table, after the mark, the columns before                the table
+//     it, and those after it that cells of the                 before, its
+//     rows above take, empty cells of the rows                 other rows as
+//     those reach; the words before the cut end                above, the empty
+//     with a join; the lists open in the cell                  cells gone and
+//     open again there around their items, the                 the cells above
+//     mark saying that the innermost goes on (as               spanning their
+//     the item's mark of a list going on), a                   rows; the join
+//     list around it saying so at its next item;               as above; each
+//     a table open right in the cell goes on in                list joins the
+//     it the same way, the mark alone in the                   list before as
+//     cell's block before it (and so on, however               an item's mark
+//     deep)                                                    has it; a table
+//                                                              in the cell
+//                                                              joins the table
 //                                                              it goes on from
 //                                                              in the cell
 //                                                              joined, the

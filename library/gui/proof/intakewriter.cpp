@@ -641,6 +641,9 @@ void BoundedWriter::closeTo(std::size_t size)
             // before its end is the last of each. Inline markup ends none; a
             // table is followed by a block of its own.
             const bool afterEnded = m_endedAt == m_body.size();
+            if (closed.role == ElementKind::Row && !m_tables.empty()) {
+                holdRooms(true);
+            }
             AppendEndTag(m_body, closed.tag);
             if (closed.role == ElementKind::Table) {
                 m_endedBlocks.clear();

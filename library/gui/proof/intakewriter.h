@@ -438,9 +438,13 @@ private:
     // open elements; none where the open elements stand otherwise.
     std::vector<std::size_t> tablesGoingOn(std::size_t table) const;
     // Opens again, after the cut, the table, the row and the cell of `path`
-    // (as they stood at the cut): the columns before the cell one empty
-    // cell.
-    void reopenCellAfterCut(const std::vector<Open>& path);
+    // (as they stood at the cut, the table's grid `atCut`): the columns
+    // before the cell, and those after it that cells of the rows above take,
+    // rooms (TableGrid::Room) of the rows those reach.
+    void reopenCellAfterCut(const std::vector<Open>& path, const TableGrid& atCut);
+    // Writes the rooms that the row of the innermost table holds before its
+    // next cell, or at its end (`rowEnd`).
+    void holdRooms(bool rowEnd);
     // Opens `markup` again after the cut (blocks and inline markup) as it
     // was written.
     void reopenAsWritten(const std::vector<Open>& markup);

@@ -237,6 +237,7 @@ void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const
         splitTable();
         m_tableGoesOn = true;
     }
+    holdRooms(false);
     TableGrid& grid = m_tables.back().grid;
     const int placed = grid.place(columns, rows);
     if (placed == 0) {
@@ -329,11 +330,15 @@ bool BoundedWriter::goOnInNextTable()
     };
     m_body += displaymarks::Join(displaymarks::Parted::Nothing);
     noteListSeamsInCell(tables.back() + 3);
+    std::vector<TableGrid> grids;
+    for (std::size_t level = 0; level < tables.size(); ++level) {
+        grids.push_back(m_tables[m_tables.size() - tables.size() + level].grid);
+    }
     closeTo(table);
     m_tableCharacters = 0;
     for (std::size_t level = 0; level < tables.size(); ++level) {
         const std::size_t inner = tables[level] + 3;
-        reopenCellAfterCut(std::vector<Open>(at(tables[level]), at(inner)));
+        reopenCellAfterCut(std::vector<Open>(at(tables[level]), at(inner)), grids[level]);
         // The block before the table inside, which the toolkit reads empty
         // where nothing stands before the table in the cell, holds the mark
         // alone; the innermost cell's, after the markup opened again,
@@ -379,20 +384,41 @@ std::vector<std::size_t> BoundedWriter::tablesGoingOn(std::size_t table) const
     }
 }
 
-void BoundedWriter::reopenCellAfterCut(const std::vector<Open>& path)
+void BoundedWriter::reopenCellAfterCut(const std::vector<Open>& path, const TableGrid& atCut)
 {
     // `path`: the table, the row and the cell as they stood at the cut.
     const Open& cell = path[2];
     open(path[0].tag, ElementKind::Table, path[0].attributes);
     open(path[1].tag, ElementKind::Row, path[1].attributes);
     m_open.back().implied = path[1].implied;
-    if (cell.column > 0) {
-        const std::size_t row = m_open.size();
-        openCell(QByteArrayLiteral("td"), cell.column, 1, QString());
-        closeTo(row);
+    // The toolkit ends with the table before the cells of the rows above
+    // that reach past the cut: the room held for them here spans the rows
+    // they reach, so that the rows after hold their cells in their columns,
+    // and the joins give those cells their rows back.
+    TableGrid& grid = m_tables.back().grid;
+    for (int column = 0; column < atCut.columns(); ++column) {
+        if (column < cell.column) {
+            grid.holdRoom(column, std::max(1, atCut.takenRows(column)));
+        } else if (column >= cell.column + cell.columns && atCut.takenRows(column) > 0) {
+            grid.holdRoom(column, atCut.takenRows(column));
+        }
     }
     openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
     m_open.back().linePixels = cell.linePixels;
+}
+
+void BoundedWriter::holdRooms(bool rowEnd)
+{
+    for (const TableGrid::Room& room : m_tables.back().grid.roomsToHold(rowEnd)) {
+        m_body += QStringLiteral("<td");
+        if (room.columns > 1) {
+            m_body += QStringLiteral(" colspan=\"%1\"").arg(room.columns);
+        }
+        if (room.rows > 1) {
+            m_body += QStringLiteral(" rowspan=\"%1\"").arg(room.rows);
+        }
+        m_body += QStringLiteral("></td>");
+    }
 }
 
 void BoundedWriter::reopenAsWritten(const std::vector<Open>& markup)

@@ -166,6 +166,23 @@ TableGoingOn<Table> GoesOnFrom(Road& road, Table table)
     return TableGoingOn<Table>{before, goingOn};
 }
 
+// Whether the cell of the first row of a table that goes on in a cell,
+// at `goingOn`, from `before` (GoesOnFrom), that begins at `column` is room
+// the display held for cells of the rows above the cut: the empty cell
+// before the one that goes on, and one in a column that a cell of the rows
+// above takes in `row`, the row of `before` the cell goes on in. `road`
+// hands the tables as GoesOnFrom reads them, and:
+//   bool takenFromAbove(Table, int row, int column)
+//       whether a cell of a row before `row` takes `column` in it
+template <typename Road, typename Table>
+bool HoldsRoom(Road& road, Table before, int row, int goingOn, int column)
+{
+    if (goingOn < 0 || column == goingOn) {
+        return false;
+    }
+    return column < goingOn || road.takenFromAbove(before, row, column);
+}
+
 // Whether a block of `length` characters (its end counted) whose one run
 // carries `mark` holds nothing but the mark of a cell that goes on: the
 // cell's own block before a table that stood open in the cell at the cut,
@@ -179,13 +196,18 @@ inline bool HoldsCellGoesOn(const displaymarks::RunMark& mark, int length)
 // to the end of that table. Where a cell of its first row goes on, the
 // first row's cells go into the last row of that table: that cell's words
 // after the words there, the cells after it in place of the empty cells
-// there, the empty cells before it gone. `road` hands the tables as
-// GoesOnFrom reads them, and:
+// there, the room held before it and for cells of the rows above gone
+// (HoldsRoom), those cells spanning the rows it spans. `road` hands the
+// tables as GoesOnFrom reads them, and:
 //   int rows(Table)
 //   void addRows(Table, int count)
 //   template <F> void eachCell(Table, F visit)
 //       visit(cell, row, column) for each cell once, where it begins, row
 //       by row
+//   bool takenFromAbove(Table, int row, int column)   as HoldsRoom reads it
+//   void reachDown(Table before, int row, cell)
+//       the cells at `row` in the columns of `cell`, room held for them
+//       (HoldsRoom), reaching down as far as it
 //   void goOnIn(Table before, int row, cell)
 //       the cell's words after those of the cell at `row` and its column
 //   void place(Table before, int row, cell)
@@ -218,7 +240,8 @@ bool JoinTableBefore(Road& road, Table table)
         road.addRows(before, road.rows(table) - first);
     }
     road.eachCell(table, [&road, before, goingOn, base](auto& cell, int row, int column) {
-        if (row == 0 && column < goingOn) {
+        if (row == 0 && HoldsRoom(road, before, base, goingOn, column)) {
+            road.reachDown(before, base, cell);
             return;
         }
         if (row == 0 && column == goingOn) {

@@ -2,6 +2,8 @@
 
 #include "library/gui/proof/intakebounds.h"
 
+#include <vector>
+
 namespace richtextintake::detail {
 
 // The place of the cells of one table: how many more rows each column is
@@ -35,9 +37,29 @@ public:
 
     void endRow();
 
+    // The rows from the row on that a cell of the rows above takes `column`
+    // for, 0 for none.
+    int takenRows(int column) const { return m_taken[column]; }
+
+    // Room that the row holds for a cell that stands in no row of the table:
+    // an empty cell over `columns` columns from `column`, of `rows` rows.
+    struct Room
+    {
+        int column = 0;
+        int columns = 0;
+        int rows = 0;
+    };
+    // Takes `column` for `rows` rows from the row on, room to be held there.
+    void holdRoom(int column, int rows);
+    // The rooms to be held before the next cell placed, or, at the row's end
+    // (`rowEnd`), all left in the row: each run of columns held for as many
+    // rows, taken off.
+    std::vector<Room> roomsToHold(bool rowEnd);
+
 private:
     int m_taken[MaximumColumns] = {};
     int m_spanned[MaximumColumns] = {};
+    bool m_room[MaximumColumns] = {};
     int m_column = 0;
     int m_placedAt = 0;
     int m_rows = 0;

@@ -457,6 +457,22 @@ private:
         int rows(const Table* table) const { return table->rows; }
         int columns(const Table* table) const { return table->columns; }
         void addRows(Table* table, int count) { table->rows += count; }
+        bool takenFromAbove(Table* table, int row, int column) const
+        {
+            const Cell* cell = covering(*table, row, column);
+            return cell && cell->row < row;
+        }
+        void reachDown(Table* before, int row, const Cell& room)
+        {
+            for (int column = room.column; column < room.column + room.columnSpan; ++column) {
+                Cell* above = covering(*before, row, column);
+                if (above && row + room.rowSpan - above->row > above->rowSpan) {
+                    above->rowSpan = row + room.rowSpan - above->row;
+                    // The spans the toolkit reads are those of the cell's format.
+                    above->format.setTableCellRowSpan(above->rowSpan);
+                }
+            }
+        }
         template <typename Visit>
         void eachCell(Table* table, const Visit& visit)
         {
@@ -511,6 +527,18 @@ private:
         }
 
     private:
+        // The cell that takes `column` in `row`, from the last cell back.
+        static Cell* covering(Table& table, int row, int column)
+        {
+            for (auto each = table.cells.rbegin(); each != table.cells.rend(); ++each) {
+                if (each->row <= row && row < each->row + each->rowSpan && each->column <= column
+                    && column < each->column + each->columnSpan) {
+                    return &*each;
+                }
+            }
+            return nullptr;
+        }
+
         // From the last cell: the cells stand row by row, and those asked
         // for stand in the last rows.
         static Cell* cellAt(Table& table, int row, int column)

@@ -236,6 +236,18 @@ QString RowTooLongInSpanningCell(int rows, int columns)
            + UnitsOf("<td>i%1</td>", 2 + columns) + QStringLiteral("</tr></table><p>after</p>");
 }
 
+// A row too long, cut in its cell (after the cell d), under the row
+// `above` whose cells may reach into it, the cells `after` it in its row,
+// then the rows `below`: the columns a cell from above takes in the row
+// take none of its cells.
+QString RowTooLongUnder(const QString& above, const QString& after, const QString& below)
+{
+    return QStringLiteral("<table border=\"1\"><tr>") + above + QStringLiteral("</tr><tr><td>d</td><td>one ")
+           + UnitsOf("word%1 ", 4000) + QStringLiteral("two <i>") + UnitsOf("more%1 ", 4000)
+           + QStringLiteral("</i> three ") + UnitsOf("last%1 ", 4000) + QStringLiteral("end<p>tail</p></td>") + after
+           + QStringLiteral("</tr>") + below + QStringLiteral("</table><p>after</p>");
+}
+
 // The rows too long, by what stands open in the cut cell and what it
 // spans: the row goes on in a table after the cut, with the tables and
 // lists open in the cell and the rows the cell spans, which leaves as one
@@ -293,6 +305,33 @@ std::vector<Shape> CutRowShapes()
         {"its cell spanning two rows", [] { return RowTooLongInSpanningCell(2, 1); }},
         {"its cell spanning three rows", [] { return RowTooLongInSpanningCell(3, 1); }},
         {"its cell spanning two columns and two rows", [] { return RowTooLongInSpanningCell(2, 2); }},
+        {"a cell of the row above spanning into it before its cell",
+         [] {
+             return RowTooLongUnder(QStringLiteral("<td rowspan=\"2\">a</td><td>b</td><td>c</td><td>x</td>"),
+                                    QStringLiteral("<td>f</td>"),
+                                    QStringLiteral("<tr><td>g</td><td>h</td><td>i</td><td>j</td></tr>"));
+         }},
+        {"a cell of the row above spanning into it after its cell",
+         [] {
+             return RowTooLongUnder(QStringLiteral("<td>a</td><td>b</td><td rowspan=\"2\">c</td><td>x</td>"),
+                                    QStringLiteral("<td>f</td>"),
+                                    QStringLiteral("<tr><td>g</td><td>h</td><td>i</td><td>j</td></tr>"));
+         }},
+        {"a cell of the row above spanning three rows, past it",
+         [] {
+             return RowTooLongUnder(QStringLiteral("<td rowspan=\"3\">a</td><td>b</td><td>c</td><td>x</td>"),
+                                    QStringLiteral("<td>f</td>"),
+                                    QStringLiteral("<tr><td>g</td><td>h</td><td>k</td></tr>"
+                                                   "<tr><td>i</td><td>j</td><td>l</td><td>m</td></tr>"));
+         }},
+        {"a cell of the row above spanning two columns and three rows after its cell",
+         [] {
+             return RowTooLongUnder(
+                 QStringLiteral("<td>a</td><td>b</td><td colspan=\"2\" rowspan=\"3\">c</td><td>x</td>"),
+                 QStringLiteral("<td>f</td>"),
+                 QStringLiteral("<tr><td>g</td><td>h</td><td>k</td></tr>"
+                                "<tr><td>i</td><td>j</td><td>l</td><td>m</td><td>n</td></tr>"));
+         }},
     };
 }
 
@@ -377,6 +416,45 @@ QStringList SpannedRowsOf(QTextTable& table, const QTextCursor& at)
     return rows;
 }
 
+// How many rows past the row of the cell at `at` the cells of `table` that
+// stand in that row reach.
+int ReachBelow(QTextTable& table, const QTextCursor& at)
+{
+    const int from = table.cellAt(at).row();
+    int reach = 0;
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell each = table.cellAt(from, column);
+        reach = std::max(reach, each.row() + each.rowSpan() - 1 - from);
+    }
+    return reach;
+}
+
+// The cells of `table` that begin in the `rows` rows past that of the cell
+// at `at`, row by row: each one's row past it, its column, its spans and
+// its words.
+QStringList CellsBelow(QTextTable& table, const QTextCursor& at, int rows)
+{
+    const int from = table.cellAt(at).row();
+    QStringList cells;
+    for (int row = from + 1; row <= from + rows && row < table.rows(); ++row) {
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell each = table.cellAt(row, column);
+            if (each.row() != row || each.column() != column) {
+                continue;
+            }
+            QTextCursor content = each.firstCursorPosition();
+            content.setPosition(each.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            cells.append(QStringLiteral("%1,%2 of %3 by %4: %5")
+                             .arg(row - from)
+                             .arg(column)
+                             .arg(each.rowSpan())
+                             .arg(each.columnSpan())
+                             .arg(content.selectedText()));
+        }
+    }
+    return cells;
+}
+
 class LeavingCutRowTest : public ::testing::TestWithParam<Shape>
 {};
 
@@ -409,6 +487,12 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
     EXPECT_TRUE(SpannedRowsOf(*cut.currentTable(), cut) == SpannedRowsOf(*storedCut.currentTable(), storedCut))
         << FirstDifference(SpannedRowsOf(*storedCut.currentTable(), storedCut),
                            SpannedRowsOf(*cut.currentTable(), cut));
+    // And the rows that the cells of its row reach hold their cells in the
+    // stored columns.
+    const int reach = ReachBelow(*storedCut.currentTable(), storedCut);
+    const QStringList storedBelow = CellsBelow(*storedCut.currentTable(), storedCut, reach);
+    const QStringList shownBelow = CellsBelow(*cut.currentTable(), cut, reach);
+    EXPECT_TRUE(shownBelow == storedBelow) << FirstDifference(storedBelow, shownBelow);
     for (const auto& way : LeavingWays) {
         SCOPED_TRACE(way.name);
         const Left left = shown.leaving(way.way, folder);
