@@ -235,9 +235,6 @@ HtmlParts HtmlParts::FromMarkedParts(const QString& marked, qsizetype pageEnd)
     // Each part is cut out of the page read as its step first asks for it:
     // the page is not copied whole before its first step shows.
     const QStringView page = QStringView(marked).left(pageEnd);
-    const auto cutOut = [marked](qsizetype from, qsizetype size) {
-        return [marked, from, size] { return marked.mid(from, size); };
-    };
     HtmlParts parts;
     const QLatin1String partMark(PartMark);
     const QLatin1String blockMark(BlockPartMark);
@@ -260,9 +257,9 @@ HtmlParts HtmlParts::FromMarkedParts(const QString& marked, qsizetype pageEnd)
         }
         const qsizetype mark = std::min(part, blockPart);
         if (block) {
-            parts.appendBlockPart(cutOut(from, mark - from), mark - from);
+            parts.appendBlockPart(CutOut(marked, from, mark - from), mark - from);
         } else {
-            parts.appendPart(cutOut(from, mark - from), mark - from);
+            parts.appendPart(CutOut(marked, from, mark - from), mark - from);
         }
         if (mark == page.size()) {
             return parts;
@@ -272,12 +269,16 @@ HtmlParts HtmlParts::FromMarkedParts(const QString& marked, qsizetype pageEnd)
     }
 }
 
+HtmlParts::Writer HtmlParts::CutOut(const QString& text, qsizetype from, qsizetype size, const QString& before)
+{
+    return [text, from, size, before] { return before + text.mid(from, size); };
+}
+
 QString HtmlParts::stepContent(int& next) const
 {
     QString html;
     for (int taken = 0; next < count(); ++taken) {
-        // Parts cut between blocks hold as many blocks as one step lays out.
-        if (taken > 0 && (html.size() >= StepCharacters || beginsBlock(next))) {
+        if (taken > 0 && StepEndsBefore(html.size(), beginsBlock(next))) {
             break;
         }
         html += part(next++);

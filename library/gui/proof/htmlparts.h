@@ -30,6 +30,12 @@ public:
     // characters of HTML or the next part begins a block (at least one part:
     // a part cut between blocks holds a step's worth of them).
     static constexpr int StepCharacters = 32 * 1024;
+    // Whether a step that holds `held` characters already ends before a part
+    // that begins a block (`beginsBlock`) or not: parts cut between blocks
+    // hold as many blocks as one step lays out.
+    static bool StepEndsBefore(qsizetype held, bool beginsBlock) { return held >= StepCharacters || beginsBlock; }
+    // A writer of `size` characters of `text` from `from`, after `before`.
+    static Writer CutOut(const QString& text, qsizetype from, qsizetype size, const QString& before = QString());
 
     // Text that continues the last part.
     void append(const QString& html);

@@ -31,10 +31,10 @@ HtmlParts BoundedPage::stepParts() const
     HtmlParts parts;
     parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
     // How much the step the parts go in holds, as HtmlParts::stepContent
-    // fills it: a part goes in a step of its own past StepCharacters.
+    // fills it (HtmlParts::StepEndsBefore).
     qsizetype stepHolds = -1;
     const auto taken = [&stepHolds](qsizetype size, bool beginsBlock) {
-        const bool beginsStep = stepHolds < 0 || beginsBlock || stepHolds >= HtmlParts::StepCharacters;
+        const bool beginsStep = stepHolds < 0 || HtmlParts::StepEndsBefore(stepHolds, beginsBlock);
         stepHolds = (beginsStep ? 0 : stepHolds) + size;
     };
     auto blockCut = blockCuts.begin();
@@ -45,17 +45,14 @@ HtmlParts BoundedPage::stepParts() const
         // Its size is told without the copy (HtmlParts::partSize).
         const QString& piece = pieces.at(index);
         const QString sheets = stepHolds >= HtmlParts::StepCharacters ? sheetsBeforePieces.value(index) : QString();
-        const auto cutOut = [piece](qsizetype from, qsizetype size, const QString& before = QString()) {
-            return [piece, from, size, before] { return before + piece.mid(from, size); };
-        };
         qsizetype from = 0;
         for (; blockCut != blockCuts.end() && blockCut->first == index; ++blockCut) {
             const qsizetype size = blockCut->second - from;
             if (from == 0) {
-                parts.appendPart(cutOut(0, size, sheets), sheets.size() + size);
+                parts.appendPart(HtmlParts::CutOut(piece, 0, size, sheets), sheets.size() + size);
                 taken(sheets.size() + size, false);
             } else {
-                parts.appendBlockPart(cutOut(from, size), size);
+                parts.appendBlockPart(HtmlParts::CutOut(piece, from, size), size);
                 taken(size, true);
             }
             from = blockCut->second;
@@ -64,7 +61,7 @@ HtmlParts BoundedPage::stepParts() const
             parts.appendPart(sheets.isEmpty() ? piece : sheets + piece);
             taken(sheets.size() + piece.size(), false);
         } else {
-            parts.appendBlockPart(cutOut(from, piece.size() - from), piece.size() - from);
+            parts.appendBlockPart(HtmlParts::CutOut(piece, from, piece.size() - from), piece.size() - from);
             taken(piece.size() - from, true);
         }
     }
