@@ -41,15 +41,15 @@ bool IsCombiningMark(char32_t point)
            || category == QChar::Mark_Enclosing;
 }
 
-// Whether `body` ends with a rule, white space after it: the toolkit reads
-// words after a rule that a name without a character stands before in the
-// rule's block.
 // `declarations` as a style attribute, for the readers of one.
 QString StyleAttribute(QStringView declarations)
 {
     return QStringLiteral(" style=\"%1\"").arg(declarations.toString().replace(QLatin1Char('"'), QLatin1Char('\'')));
 }
 
+// Whether `body` ends with a rule, white space after it: the toolkit reads
+// words after a rule that a name without a character stands before in the
+// rule's block.
 bool EndsWithRule(const QString& body)
 {
     const QStringView written = QStringView(body).trimmed();
