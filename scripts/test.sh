@@ -67,8 +67,9 @@ fi
 cmake --build "$build_dir" -j "$cores"
 # A fresh build folder has no record of the tests' times, and ctest -j then
 # starts them in the order they are defined: a long one begun last ends the
-# run alone on one core. The times of a two-core run seed the record; ctest
-# keeps its own from then on (a test it does not know starts last).
+# run alone on one core. Each entry's time on two cores (twice its processor
+# time, as four jobs share them) seeds the record; ctest keeps its own from
+# then on (a test it does not know starts last).
 costs="$build_dir/Testing/Temporary/CTestCostData.txt"
 if [[ ! -f $costs ]]; then
     mkdir -p "$(dirname "$costs")"

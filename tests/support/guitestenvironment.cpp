@@ -2,8 +2,9 @@
 // translation installed (shared words included), as start-up does. Pages are
 // proven as the client proves them, in the proof program (the build's one,
 // QUENLARK_PROOF_PROGRAM): a test whose subject is not the proof and that
-// trusts its pages gives its window Trusting seams (ProofSeams::Give), and
-// says why.
+// trusts its pages gives its window Trusting seams (ProofSeams::Give), or
+// holds a TrustedWindows for the windows the client opens itself, and says
+// why.
 
 #include "tests/support/programend.h"
 

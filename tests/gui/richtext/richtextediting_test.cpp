@@ -508,11 +508,11 @@ TEST(EditingCostsTest, StepsEndOnlyWhereReopeningChangesNothing)
         pages.push_back(sheet + QLatin1String(wrapper));
         pages.push_back(bodyTag + QLatin1String(wrapper));
     }
-    // Proven in the program, its clock standing still: the subject is where
-    // the steps end, not what they cost, which on a busy machine ran past
-    // the allowance of the wall's clock and showed a page plain.
-    const testsupport::ProofClock clock;
-    const ProofSeams seams = testsupport::ProofClock::StillProgram(clock.seams());
+    // Trusted at once: the subject is where the steps end and what they
+    // put in, not what they cost. The steps still go in one at a time; a
+    // proof in the program cost a program's start for each of the pages,
+    // most of the table's time.
+    const ProofSeams seams = testsupport::SeamsOfMode(ProofSeams::Mode::Trusting);
     int cut = 0;
     for (const QString& start : pages) {
         SCOPED_TRACE(start.toStdString());

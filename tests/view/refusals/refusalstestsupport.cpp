@@ -278,6 +278,7 @@ void Family::start(testsupport::TestSession& session)
         session.openSession(opened.id, opened.key);
     }
     session.setUser(opened.user);
+    m_trusted = std::make_unique<testsupport::TrustedWindows>();
     m_tree = std::make_unique<ApplicationComponent>(nullptr, managers());
     m_asker = std::make_unique<Asker>();
     ASSERT_TRUE(m_tree->connectAbstractViewWindow(m_asker.get()));
@@ -301,6 +302,7 @@ void Family::stop()
     }
     m_asker.reset();
     m_tree.reset();
+    m_trusted.reset();
 }
 
 void Family::ready()

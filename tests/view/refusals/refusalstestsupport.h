@@ -11,6 +11,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/pagesin.h"
+#include "tests/support/trustedwindows.h"
 
 #include "user3.pb.h"
 
@@ -200,6 +201,9 @@ protected:
 
 private:
     std::unique_ptr<AbstractViewWindow> m_asker;
+    // The windows trust their pages: the table's subject is the write and
+    // what the windows say of it, not the proof of the pages they show.
+    std::unique_ptr<testsupport::TrustedWindows> m_trusted;
 };
 
 }  // namespace refusaltest

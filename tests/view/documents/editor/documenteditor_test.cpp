@@ -488,10 +488,10 @@ TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     testsupport::FillAsExpected(expected, trip);
 
     DocumentEditorView editor(Document(15300, UserId, "Plan", trip.body.toStdString()), nullptr);
-    testsupport::ProofClock clock;
-    // The program's clock stands still: the subject is what the editor keeps
-    // of the body, not what it costs.
-    ProofSeams::Give(editor, testsupport::ProofClock::StillProgram(clock.seams()));
+    // Trusted at once: the subject is what the editor keeps of the body, not
+    // what it costs; proven in the program, each case paid a sanitized
+    // program's start for its page.
+    ProofSeams::Give(editor, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     ASSERT_TRUE(testsupport::PagesIn(editor));
     PageSteps::FinishFor(editor.textDocument());
     CannedBus bus(editor);

@@ -560,10 +560,10 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
     *write.mutable_message() = own(Fresh);
     write.mutable_message()->set_message_body(trip.body.toStdString());
     ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(write));
-    testsupport::ProofClock clock;
-    // The program's clock stands still: the subject is what the editor
-    // keeps of the body, not what it costs.
-    MessageEditorView* editor = openEditor(own(Fresh), testsupport::ProofClock::StillProgram(clock.seams()));
+    // Trusted at once: the subject is what the editor keeps of the body, not
+    // what it costs; proven in the program, each case paid a sanitized
+    // program's start for its page.
+    MessageEditorView* editor = openEditor(own(Fresh), testsupport::SeamsOfMode(ProofSeams::Mode::Trusting));
     PageSteps::FinishFor(editor->textDocument());
     // Every format the toolkit read of the body, opened and stored.
     TextDocument formats(nullptr, TextDocument::Use::ParsedOnly);
