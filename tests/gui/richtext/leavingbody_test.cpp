@@ -925,8 +925,7 @@ TEST(LeavingTablePartTest, APartBegunInsideATableLeavesItsStoredFrames)
         {"deepone", "deepfour"},
         {"deepfour", "endwords"},
         // Tables whose first cells hold tables alone, one two deep: their
-        // marks stand in their first cell that holds words of their own,
-        // past the part.
+        // marks stand in their first cell, before the table there.
         {"onlyone", "onlythree"},
         {"onlytwo", "onlythree"},
         {"onlythree", "onlyfive"},
