@@ -364,6 +364,13 @@ public:
         into.insertFragment(words);
         QTextCursor firstOfCell = before->cellAt(row, column).firstCursorPosition();
         firstOfCell.setBlockFormat(firstBlock);
+        if (HoldsTable(cell)) {
+            // The toolkit gives a table copied in its place among the frames
+            // once the edit that copied it ends: the marks of its frame
+            // give it its format.
+            firstOfCell.endEditBlock();
+            firstOfCell.beginEditBlock();
+        }
         if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
             before->mergeCells(row, column, cell.rowSpan(), cell.columnSpan());
         }
@@ -427,6 +434,20 @@ private:
             cursor.setPosition(first + 1, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
+    }
+
+    static bool HoldsTable(const QTextTableCell& cell)
+    {
+        const QTextBlock last = cell.lastCursorPosition().block();
+        for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+            if (QTextCursor(block).currentTable() != cell.firstCursorPosition().currentTable()) {
+                return true;
+            }
+            if (block == last) {
+                return false;
+            }
+        }
+        return false;
     }
 
     static QTextDocumentFragment WordsOf(const QTextTableCell& cell)
@@ -1542,14 +1563,18 @@ QString HeightsAsStored(QStringView declarations, bool alone)
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
 }
 
-QString FrameHeightsAsStored(bool table, QStringView attributes)
+QString FrameHeightsAsStored(bool table, QStringView attributes, bool alone)
 {
     // Quoted by apostrophes: a name holds no quotation mark, which the
     // toolkit would not write back as it read it.
     QString quoted = attributes.toString();
     quoted.replace(QLatin1Char('\''), QLatin1String("&#39;")).replace(QLatin1Char('"'), QLatin1Char('\''));
-    const QString name = Prefix + OnName + FrameMarkName + QLatin1String(table ? "t" : "c") + quoted;
-    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+    const QString frame = FrameMarkName + QLatin1String(table ? "t" : "c") + quoted;
+    // Alone, on a character added for it.
+    if (alone) {
+        return QStringLiteral("<a name=\"%1\">\u200B</a>").arg((Prefix + frame).toHtmlEscaped());
+    }
+    return QStringLiteral("<a name=\"%1\"></a>").arg((Prefix + OnName + frame).toHtmlEscaped());
 }
 
 QString FrameUnderSheet(QStringView sheet, QStringView attributes)
@@ -1567,10 +1592,13 @@ std::vector<std::pair<bool, QString>> FrameHeightsOf(const QTextCharFormat& form
     if (!format.isAnchor()) {
         return frames;
     }
-    const QString frameName = Prefix + OnName + FrameMarkName;
+    // On the cell's first words, or on a character added for it.
+    static const QString frameNames[] = {Prefix + OnName + FrameMarkName, Prefix + FrameMarkName};
     for (const QString& name : format.anchorNames()) {
-        if (name.startsWith(frameName) && name.size() > frameName.size()) {
-            frames.emplace_back(name.at(frameName.size()) == QLatin1Char('t'), name.mid(frameName.size() + 1));
+        for (const QString& frameName : frameNames) {
+            if (name.startsWith(frameName) && name.size() > frameName.size()) {
+                frames.emplace_back(name.at(frameName.size()) == QLatin1Char('t'), name.mid(frameName.size() + 1));
+            }
         }
     }
     return frames;
@@ -1840,9 +1868,10 @@ QTextTable* TableOfCellsTaken(const QTextDocument& document, int start, int end)
 
 // The names of the marks of the frame of `table` (the table of the cells a
 // part takes): in the first of the tables that go on from one another up to
-// it, on the first words that stand in it (not in a table inside it),
-// before the part or after it (the first of its cells that holds words of
-// its own may follow cells that hold tables alone). None for no table.
+// it, on the first words that stand in it (not in a table inside it), or on
+// the character added for them in the block of its first cell before a
+// table that begins that cell, before the part or after it. None for no
+// table.
 QStringList TableFrameNamesOf(const QTextDocument& document, QTextTable* table)
 {
     if (!table) {
@@ -1853,7 +1882,8 @@ QStringList TableFrameNamesOf(const QTextDocument& document, QTextTable* table)
          on = markjoins::GoesOnFrom(tables, table)) {
         table = on.before;
     }
-    static const QString tableName = Prefix + OnName + FrameMarkName + QLatin1Char('t');
+    static const QString tableNames[] = {Prefix + OnName + FrameMarkName + QLatin1Char('t'),
+                                         Prefix + FrameMarkName + QLatin1Char('t')};
     QStringList names;
     for (QTextBlock block = document.findBlock(table->firstPosition());
          block.isValid() && block.position() < table->lastPosition() && names.isEmpty(); block = block.next()) {
@@ -1866,7 +1896,7 @@ QStringList TableFrameNamesOf(const QTextDocument& document, QTextTable* table)
                 continue;
             }
             for (const QString& name : format.anchorNames()) {
-                if (name.startsWith(tableName)) {
+                if (name.startsWith(tableNames[0]) || name.startsWith(tableNames[1])) {
                     names.append(name);
                 }
             }

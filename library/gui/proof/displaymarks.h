@@ -253,8 +253,10 @@ QString HeightsAsStored(QStringView declarations, bool alone = false);
 // The HTML written before the first words of a cell of a table whose
 // heights, paddings, spacings or borders the display leaves out (`table`), or of a
 // cell whose own it leaves out: a name, as above, which holds `attributes`,
-// the table's or the cell's as stored.
-QString FrameHeightsAsStored(bool table, QStringView attributes);
+// the table's or the cell's as stored. `alone`, the cell's own block holds
+// no words before a table inside it, and a zero-width space added there
+// carries the name.
+QString FrameHeightsAsStored(bool table, QStringView attributes, bool alone = false);
 // The attributes of a table or a cell as stored, for FrameHeightsAsStored,
 // under `sheet`, the declarations a style sheet's rules give it (which the
 // toolkit reads before the attributes), in braces before them.
@@ -371,9 +373,10 @@ private:
 // A part of cells of a table (from one cell to another), which the toolkit
 // copies with the table's own format: `tableBefore`, the names of the marks
 // of that table's frame (FrameHeightsAsStored), which stand in the first
-// cell of the table that holds words of its own (or of the first of the
-// tables it goes on from), before the part or past it where cells that hold
-// tables alone come first; the walk gives them the first table of the part.
+// cell of the table that holds words of its own or a table (or of the first
+// of the tables it goes on from), before the part or past it where cells
+// that hold neither come first; the walk gives them the first table of the
+// part.
 struct EdgeMarks
 {
     QTextCharFormat beforeStart;

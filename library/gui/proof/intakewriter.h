@@ -568,8 +568,9 @@ private:
                                 const QString& kept,
                                 bool heightsShort);
     // Writes the marks of the tables and cells open whose heights the
-    // display leaves out, before the first words in them.
-    void markStoredFrameHeights();
+    // display leaves out, before the first words in them; `alone`, before a
+    // table that begins a cell, on characters added for them.
+    void markStoredFrameHeights(bool alone = false);
     // Notes that list `list`, open at `depth` (1 for one in no other), goes
     // on after a cut of the display, its item before the cut as it declared
     // its margins; of no list (`depth` 0), the blocks a cut parts, those of

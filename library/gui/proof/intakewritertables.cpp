@@ -104,6 +104,18 @@ void BoundedWriter::enterCell()
             openCell(QByteArrayLiteral("td"), 1, 1, QString());
         }
     }
+    // A table that begins a cell, in the cell's own block or in blocks that
+    // begin it: the marks of the cell and its table that wait for words go
+    // in that block, which the toolkit reads before the table. The words
+    // inside stand in the table inside, whose own marks they carry.
+    std::size_t around = m_open.size();
+    while (around > 0
+           && (m_open[around - 1].role == ElementKind::Block || m_open[around - 1].role == ElementKind::Inline)) {
+        --around;
+    }
+    if (m_frameHeightsWaiting > 0 && around > 0 && m_open[around - 1].role == ElementKind::Cell && !editing()) {
+        markStoredFrameHeights(true);
+    }
 }
 
 void BoundedWriter::displace()

@@ -766,14 +766,15 @@ void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
     noteSheetFrameSizes(tag, attributes);
 }
 
-void BoundedWriter::markStoredFrameHeights()
+void BoundedWriter::markStoredFrameHeights(bool alone)
 {
     // The innermost cell and the table around it: the words stand in
     // neither of those further out.
     for (auto open = m_open.rbegin(); open != m_open.rend() && m_frameHeightsWaiting > 0; ++open) {
         if (!open->frameHeights.isEmpty() || open->frameSheetOnly) {
             const QString mark = displaymarks::FrameHeightsAsStored(
-                open->role == ElementKind::Table, displaymarks::FrameUnderSheet(open->frameSheet, open->frameHeights));
+                open->role == ElementKind::Table, displaymarks::FrameUnderSheet(open->frameSheet, open->frameHeights),
+                alone);
             // A sheet shown with its sizes shows what a mark of its own tells.
             if (open->frameSheetOnly) {
                 m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});

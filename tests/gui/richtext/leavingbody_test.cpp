@@ -455,6 +455,28 @@ QStringList CellsBelow(QTextTable& table, const QTextCursor& at, int rows)
     return cells;
 }
 
+// The words of what left by `way`, read by the toolkit into `read`, are
+// `words`: those of the document read of the HTML for an export to HTML.
+void ExpectWordsLeft(const Left& left, Way way, const QStringList& words, TextDocument& read)
+{
+    read.setHtml(left.html);
+    const QStringList leftWords = WordsOf(way == Way::ExportHtml ? read.toPlainText() : left.text);
+    EXPECT_TRUE(leftWords == words) << FirstDifference(words, leftWords);
+}
+
+// The documents that a print or an export to PDF, and an export to
+// OpenDocument text, write of the whole page `shown` shows.
+std::vector<std::pair<const char*, std::unique_ptr<QTextDocument>>> WrittenOfWholePage(ShownBody& shown)
+{
+    QTextCursor all(shown.widget().document());
+    all.select(QTextCursor::Document);
+    std::vector<std::pair<const char*, std::unique_ptr<QTextDocument>>> written;
+    for (const char* format : {"pdf", "ODF"}) {
+        written.emplace_back(format, LeavingText(all).document(format));
+    }
+    return written;
+}
+
 class LeavingCutRowTest : public ::testing::TestWithParam<Shape>
 {};
 
@@ -497,9 +519,7 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
         SCOPED_TRACE(way.name);
         const Left left = shown.leaving(way.way, folder);
         TextDocument read(nullptr, TextDocument::Use::ParsedOnly);
-        read.setHtml(left.html);
-        const QStringList leftWords = WordsOf(way.way == Way::ExportHtml ? read.toPlainText() : left.text);
-        EXPECT_TRUE(leftWords == words) << FirstDifference(words, leftWords);
+        ExpectWordsLeft(left, way.way, words, read);
         // The lines too, where the cut falls between the tables' cells.
         const QString text = way.way == Way::ExportText ? stored.toPlainText() : storedText;
         if (way.way != Way::ExportHtml) {
@@ -512,13 +532,8 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
             EXPECT_TRUE(lists == storedLists) << FirstDifference(storedLists, lists);
         }
     }
-    // The documents that a print or an export to PDF, and an export to
-    // OpenDocument text, write of the whole page.
-    QTextCursor all(shown.widget().document());
-    all.select(QTextCursor::Document);
-    for (const char* format : {"pdf", "ODF"}) {
+    for (const auto& [format, written] : WrittenOfWholePage(shown)) {
         SCOPED_TRACE(format);
-        const std::unique_ptr<QTextDocument> written = LeavingText(all).document(format);
         const QStringList writtenWords = WordsOf(written->toPlainText());
         EXPECT_TRUE(writtenWords == words) << FirstDifference(words, writtenWords);
         const QStringList tables = TablesOf(*written);
@@ -527,6 +542,55 @@ TEST_P(LeavingCutRowTest, WhatLeavesHoldsTheTablesAndWordsAsStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(CutRows, LeavingCutRowTest, ::testing::ValuesIn(CutRowShapes()), ShapeName);
+
+// A table of two columns whose first cell spans `rows` rows, a cell of
+// words beside it in each, then rows of two cells: the display cuts a table
+// after its 500th cell, but not in a row that a cell from above reaches
+// into, up to its 1,000th; past that it cuts there too, and the cell from
+// above ends with its table.
+QString SpanOverRows(int rows)
+{
+    QString html =
+        QStringLiteral("<table border=\"1\"><tr><td rowspan=\"%1\">tall one <b>two</b></td><td>b0</td></tr>").arg(rows);
+    for (int row = 1; row < rows; ++row) {
+        html += QStringLiteral("<tr><td>b%1</td></tr>").arg(row);
+    }
+    return html + UnitsOf("<tr><td>c%1</td><td>d%1</td></tr>", 300) + QStringLiteral("</table><p>after</p>");
+}
+
+class LeavingSpanCutTest : public ::testing::TestWithParam<int>
+{};
+
+// Every word leaves every road in its order in the stored body, wherever
+// the display cuts a table that a cell spans rows of.
+TEST_P(LeavingSpanCutTest, EveryWordLeavesInItsStoredOrder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString html = SpanOverRows(GetParam());
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+    const QStringList words = WordsOf(stored.toPlainText());
+    for (const Window window : {Window::Reader, Window::ReadOnlyDocument}) {
+        SCOPED_TRACE(window == Window::Reader ? "reader" : "read-only document");
+        ShownBody shown(window, html);
+        ASSERT_GT(shown.widget().document()->rootFrame()->childFrames().size(), 1) << "the display cut no table";
+        for (const auto& way : LeavingWays) {
+            SCOPED_TRACE(way.name);
+            TextDocument read(nullptr, TextDocument::Use::ParsedOnly);
+            ExpectWordsLeft(shown.leaving(way.way, folder), way.way, words, read);
+        }
+        for (const auto& [format, written] : WrittenOfWholePage(shown)) {
+            SCOPED_TRACE(format);
+            const QStringList writtenWords = WordsOf(written->toPlainText());
+            EXPECT_TRUE(writtenWords == words) << FirstDifference(words, writtenWords);
+        }
+    }
+}
+
+// Spans that end before the 500th cell, that reach past it and end before
+// the 1,000th, and that reach past the 1,000th.
+INSTANTIATE_TEST_SUITE_P(Spans, LeavingSpanCutTest, ::testing::Values(200, 400, 600, 900));
 
 // A page shown as its plain text leaves as the fragment the toolkit makes of
 // the text; its plain text is written without making the fragment.
@@ -925,8 +989,7 @@ TEST(LeavingTablePartTest, APartBegunInsideATableLeavesItsStoredFrames)
         {"deepone", "deepfour"},
         {"deepfour", "endwords"},
         // Tables whose first cells hold tables alone, one two deep: their
-        // marks stand in their first cell that holds words of their own,
-        // past the part.
+        // marks stand in their first cell, before the table there.
         {"onlyone", "onlythree"},
         {"onlytwo", "onlythree"},
         {"onlythree", "onlyfive"},

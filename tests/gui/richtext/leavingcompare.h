@@ -144,6 +144,35 @@ inline std::vector<std::pair<QString, testsupport::WrittenBody>> PastThePagesHei
                         "</table><p>")
                     + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>");
          }},
+        // Tables whose cells hold tables alone, no words of their own, whose
+        // heights, paddings, spacings and borders and their cells' the
+        // display leaves out: one level deep, two levels deep, and a table
+        // of more cells than one is laid out whole with, cut after a row,
+        // its cells holding tables one or two deep (their words short
+        // enough for a line of a cell of its twenty columns).
+        {QStringLiteral("tables whose cells hold tables alone past the page's height"),
+         [] {
+             QString rows;
+             for (int row = 1; row <= 26; ++row) {
+                 const QString inner = QStringLiteral("<table border=\"1\"><tr><td>r%1</td></tr></table>").arg(row);
+                 rows += QStringLiteral("<tr><td colspan=\"20\" style=\"padding:3px\"><table border=\"2\" "
+                                        "cellpadding=\"4\"><tr><td>%1</td></tr></table></td></tr>")
+                             .arg(row % 3 == 0 ? inner : QStringLiteral("s%1").arg(row));
+             }
+             return UpToThePagesHeight()
+                    + QStringLiteral(
+                        "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                        "<table border=\"3\" cellpadding=\"8\" cellspacing=\"6\" height=\"300\" style=\"padding:5px; "
+                        "margin-top:12px; margin-bottom:9px\"><tr><td height=\"60\" style=\"padding:7px\"><table "
+                        "border=\"2\"><tr><td>onea</td></tr></table></td><td><table cellpadding=\"4\"><tr><td>oneb</td>"
+                        "</tr></table></td></tr></table>"
+                        "<table border=\"4\" cellspacing=\"7\" style=\"margin-top:11px\"><tr><td style=\"padding:6px; "
+                        "border:3px solid red\"><table border=\"1\" cellpadding=\"5\"><tr><td><table border=\"2\" "
+                        "cellspacing=\"3\"><tr><td>deep</td></tr></table></td></tr></table></td></tr></table>"
+                        "<table border=\"5\" cellpadding=\"9\" style=\"margin-top:13px\">")
+                    + rows + QStringLiteral("</table><p>") + WordsPastThePagesHeight()
+                    + QStringLiteral("</p><p>after</p>");
+         }},
         // Tables and cells whose borders the display leaves out, in the
         // table's border attribute and style and in the cells' styles, and
         // blocks whose styles set borders (which the toolkit reads of no
