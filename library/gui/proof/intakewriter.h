@@ -650,8 +650,11 @@ private:
     std::vector<qsizetype> m_sheetStarts;
     int m_sheets = 0;
     bool m_inStyle = false;
-    // The sheets read before anything of the body was written.
+    // The sheets read before anything of the body was written, and whether
+    // the place of one read after was (placeSheets reads the body for them
+    // only then).
     std::size_t m_sheetsInHead = 0;
+    bool m_sheetPlacesWritten = false;
     // The rules of m_sheetText that set a block's line heights or margins,
     // as stored, and how much of the text they were read of.
     richtextstyle::SheetRules m_sheetHeights;

@@ -536,6 +536,7 @@ void BoundedWriter::placeSheet()
 
 void BoundedWriter::writeSheetPlace(std::size_t from, std::size_t to)
 {
+    m_sheetPlacesWritten = true;
     m_body += SheetPlaceStart + QString::number(from) + QLatin1Char('-') + QString::number(to) + SheetPlaceEnd;
 }
 
@@ -563,7 +564,7 @@ QStringList BoundedWriter::placeSheets(const std::vector<QString>& sheets)
     QString before;
     auto cut = m_cuts.begin();
     for (qsizetype next = 0;;) {
-        const qsizetype at = m_body.indexOf(SheetPlaceStart, next);
+        const qsizetype at = m_sheetPlacesWritten ? m_body.indexOf(SheetPlaceStart, next) : -1;
         for (; cut != m_cuts.end() && (at < 0 || *cut <= at); ++cut) {
             beforePieces.append(before);
         }
