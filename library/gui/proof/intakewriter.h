@@ -664,6 +664,11 @@ private:
     // The rules of m_sheetText that set a font size, read with
     // m_sheetHeights.
     richtextstyle::SheetRules m_sheetFontSizes;
+    // The declarations of m_sheetFontSizes that reached an element last, and
+    // the sizes they set: the siblings of a long run take the same, read
+    // once for all of them (none of none).
+    QString m_sheetSizesDeclarations;
+    QHash<QString, QString> m_sheetSizesOfDeclarations;
     qsizetype m_sheetRulesRead = 0;
     int m_dropped = 0;
     std::vector<Open> m_open;

@@ -685,9 +685,14 @@ void BoundedWriter::noteSheetFontSizes(const QByteArray& tag, const xmlChar** at
         sizes.insert(read);
     };
     const QString fromSheet = sheetDeclarations(m_sheetFontSizes, m_open.size());
-    for (const QStringView declaration : QStringView(fromSheet).split(u"; ", Qt::SkipEmptyParts)) {
-        take(FontSizesRead(StyleAttribute(declaration)));
+    if (fromSheet != m_sheetSizesDeclarations) {
+        for (const QStringView declaration : QStringView(fromSheet).split(u"; ", Qt::SkipEmptyParts)) {
+            take(FontSizesRead(StyleAttribute(declaration)));
+        }
+        m_sheetSizesDeclarations = fromSheet;
+        m_sheetSizesOfDeclarations = sizes;
     }
+    sizes = m_sheetSizesOfDeclarations;
     richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
     take(FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr)));
     m_open.back().sheetSizes = std::move(sizes);
