@@ -775,6 +775,15 @@ private:
         bool sheetOnly = false;
     };
     HeightsWaiting m_heightsWaiting;
+    // The mark of heights left out written last, and what it told: every
+    // block of a long run leaves out the same, whose mark is made once.
+    struct HeightsMarkWritten
+    {
+        QString declarations;
+        bool alone = false;
+        QString mark;
+    };
+    HeightsMarkWritten m_heightsMarkWritten;
     // The m_heightsLeftOut that only the style sheet's rules set, and the
     // marks written of such, where they stand in m_body: a sheet that keeps
     // its heights for the display shows them.

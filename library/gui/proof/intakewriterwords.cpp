@@ -448,7 +448,11 @@ void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& dec
 
 void BoundedWriter::writeHeightsMark(bool alone)
 {
-    const QString mark = displaymarks::HeightsAsStored(m_heightsLeftOut, alone);
+    HeightsMarkWritten& last = m_heightsMarkWritten;
+    if (last.mark.isEmpty() || last.declarations != m_heightsLeftOut || last.alone != alone) {
+        last = {m_heightsLeftOut, alone, displaymarks::HeightsAsStored(m_heightsLeftOut, alone)};
+    }
+    const QString mark = last.mark;
     if (m_heightsLeftOut == m_sheetOnlyMark) {
         m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});
     }
