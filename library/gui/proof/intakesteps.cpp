@@ -39,10 +39,11 @@ struct PieceStretches
 QString LastPieceText(const PieceStretches& piece, QString& body, const QString& closing)
 {
     QString text = std::move(body);
+    QChar* const characters = text.data();
     qsizetype written = piece.stretches.front().first;
     for (const auto& [from, to] : piece.stretches) {
         if (from != written) {
-            std::copy(text.constData() + from, text.constData() + to, text.data() + written);
+            std::copy(characters + from, characters + to, characters + written);
         }
         written += to - from;
     }
