@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <utility>
 
 namespace richtextintake::detail {
@@ -18,23 +19,45 @@ struct PieceStretches
 
     void add(qsizetype from, qsizetype to)
     {
-        if (to > from) {
-            stretches.emplace_back(from, to);
-            size += to - from;
+        if (to <= from) {
+            return;
         }
+        // A cut that leaves out nothing joins the stretches on its sides.
+        if (!stretches.empty() && stretches.back().second == from) {
+            stretches.back().second = to;
+        } else {
+            stretches.emplace_back(from, to);
+        }
+        size += to - from;
     }
 };
 
-// The piece's text. The body's last stretch is taken whole (the body moved
-// in, its front dropped without a copy): a body of tens of megabytes is
-// not written again into fresh memory, which costs more than its copy.
+// The last piece's text, its stretches moved together inside the body
+// itself (taken whole, its front dropped without a copy): a body of tens of
+// megabytes is not written again into fresh memory, which costs more than
+// its copy.
+QString LastPieceText(const PieceStretches& piece, QString& body, const QString& closing)
+{
+    QString text = std::move(body);
+    QChar* const characters = text.data();
+    qsizetype written = piece.stretches.front().first;
+    for (const auto& [from, to] : piece.stretches) {
+        if (from != written) {
+            std::copy(characters + from, characters + to, characters + written);
+        }
+        written += to - from;
+    }
+    text.truncate(written);
+    text.remove(0, piece.stretches.front().first);
+    text += closing;
+    return text;
+}
+
+// The piece's text.
 QString PieceText(const PieceStretches& piece, QString& body, bool last, const QString& closing)
 {
-    if (last && piece.stretches.size() == 1 && piece.stretches.front().second == body.size()) {
-        QString text = std::move(body);
-        text.remove(0, piece.stretches.front().first);
-        text += closing;
-        return text;
+    if (last && !piece.stretches.empty() && piece.stretches.back().second == body.size()) {
+        return LastPieceText(piece, body, closing);
     }
     QString text;
     text.reserve(piece.size + (last ? closing.size() : 0));

@@ -651,8 +651,11 @@ private:
     std::vector<qsizetype> m_sheetStarts;
     int m_sheets = 0;
     bool m_inStyle = false;
-    // The sheets read before anything of the body was written.
+    // The sheets read before anything of the body was written, and whether
+    // the place of one read after was (placeSheets reads the body for them
+    // only then).
     std::size_t m_sheetsInHead = 0;
+    bool m_sheetPlacesWritten = false;
     // The rules of m_sheetText that set a block's line heights or margins,
     // as stored, and how much of the text they were read of.
     richtextstyle::SheetRules m_sheetHeights;
@@ -662,6 +665,11 @@ private:
     // The rules of m_sheetText that set a font size, read with
     // m_sheetHeights.
     richtextstyle::SheetRules m_sheetFontSizes;
+    // The declarations of m_sheetFontSizes that reached an element last, and
+    // the sizes they set: the siblings of a long run take the same, read
+    // once for all of them (none of none).
+    QString m_sheetSizesDeclarations;
+    QHash<QString, QString> m_sheetSizesOfDeclarations;
     qsizetype m_sheetRulesRead = 0;
     int m_dropped = 0;
     std::vector<Open> m_open;
@@ -768,6 +776,15 @@ private:
         bool sheetOnly = false;
     };
     HeightsWaiting m_heightsWaiting;
+    // The mark of heights left out written last, and what it told: every
+    // block of a long run leaves out the same, whose mark is made once.
+    struct HeightsMarkWritten
+    {
+        QString declarations;
+        bool alone = false;
+        QString mark;
+    };
+    HeightsMarkWritten m_heightsMarkWritten;
     // The m_heightsLeftOut that only the style sheet's rules set, and the
     // marks written of such, where they stand in m_body: a sheet that keeps
     // its heights for the display shows them.

@@ -448,7 +448,11 @@ void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& dec
 
 void BoundedWriter::writeHeightsMark(bool alone)
 {
-    const QString mark = displaymarks::HeightsAsStored(m_heightsLeftOut, alone);
+    HeightsMarkWritten& last = m_heightsMarkWritten;
+    if (last.mark.isEmpty() || last.declarations != m_heightsLeftOut || last.alone != alone) {
+        last = {m_heightsLeftOut, alone, displaymarks::HeightsAsStored(m_heightsLeftOut, alone)};
+    }
+    const QString mark = last.mark;
     if (m_heightsLeftOut == m_sheetOnlyMark) {
         m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});
     }
@@ -536,6 +540,7 @@ void BoundedWriter::placeSheet()
 
 void BoundedWriter::writeSheetPlace(std::size_t from, std::size_t to)
 {
+    m_sheetPlacesWritten = true;
     m_body += SheetPlaceStart + QString::number(from) + QLatin1Char('-') + QString::number(to) + SheetPlaceEnd;
 }
 
@@ -563,7 +568,7 @@ QStringList BoundedWriter::placeSheets(const std::vector<QString>& sheets)
     QString before;
     auto cut = m_cuts.begin();
     for (qsizetype next = 0;;) {
-        const qsizetype at = m_body.indexOf(SheetPlaceStart, next);
+        const qsizetype at = m_sheetPlacesWritten ? m_body.indexOf(SheetPlaceStart, next) : -1;
         for (; cut != m_cuts.end() && (at < 0 || *cut <= at); ++cut) {
             beforePieces.append(before);
         }
@@ -684,9 +689,14 @@ void BoundedWriter::noteSheetFontSizes(const QByteArray& tag, const xmlChar** at
         sizes.insert(read);
     };
     const QString fromSheet = sheetDeclarations(m_sheetFontSizes, m_open.size());
-    for (const QStringView declaration : QStringView(fromSheet).split(u"; ", Qt::SkipEmptyParts)) {
-        take(FontSizesRead(StyleAttribute(declaration)));
+    if (fromSheet != m_sheetSizesDeclarations) {
+        for (const QStringView declaration : QStringView(fromSheet).split(u"; ", Qt::SkipEmptyParts)) {
+            take(FontSizesRead(StyleAttribute(declaration)));
+        }
+        m_sheetSizesDeclarations = fromSheet;
+        m_sheetSizesOfDeclarations = sizes;
     }
+    sizes = m_sheetSizesOfDeclarations;
     richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
     take(FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr)));
     m_open.back().sheetSizes = std::move(sizes);
