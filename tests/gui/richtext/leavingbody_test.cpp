@@ -37,11 +37,13 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -52,6 +54,7 @@
 #include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QTextTableFormat>
 
 #include <gtest/gtest.h>
 
