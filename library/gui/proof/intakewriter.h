@@ -333,6 +333,9 @@ private:
     // it reads none, the list's first item after a cut is its first, of
     // the list's margins, and the cut leaves it no seam.
     static bool readsItem(const Open& list);
+    // The same of the list at `at` of `open` or a list open inside it: the
+    // toolkit gave the list's top margin to the first block it read.
+    static bool readsInside(const std::vector<Open>& open, std::size_t at);
     // `atCut`: a cut of the display closes the markup, to open it again
     // after; each list closed ends as one that goes on (writeListEndAtCut).
     void closeTo(std::size_t size, bool atCut = false);
@@ -346,8 +349,8 @@ private:
     // list's bottom margin.
     void listEndsGoOn(int list);
     // The attributes of a list opened again after a cut where the toolkit
-    // read an item of it before (readsItem): its first item after the cut is
-    // not its first, and takes no top margin of the list's.
+    // read a block in it before (readsInside): its first item after the cut
+    // is not its first, and takes no top margin of the list's.
     static QString ListAttributesAfterCut(QString attributes);
     // Ends the innermost table between two rows and begins another of the
     // same format: a text widget lays a table out whole at once.

@@ -139,6 +139,12 @@ bool BoundedWriter::readsItem(const Open& list)
     return list.itemRead || list.items > list.itemsBegunByLists;
 }
 
+bool BoundedWriter::readsInside(const std::vector<Open>& open, std::size_t at)
+{
+    return std::any_of(open.begin() + static_cast<std::ptrdiff_t>(at), open.end(),
+                       [](const Open& each) { return each.role == ElementKind::List && readsItem(each); });
+}
+
 void BoundedWriter::splitList()
 {
     // After items that hold nothing, which the next item takes the place
@@ -148,6 +154,7 @@ void BoundedWriter::splitList()
         markEmptyBeforeCut();
     }
     const Open list = m_open.back();
+    const bool readInside = readsInside(m_open, m_open.size() - 1);
     closeTo(m_open.size() - 1, true);
     const bool writesMarkers = list.numbering.numbered();
     QString attributes = list.attributes;
@@ -156,7 +163,7 @@ void BoundedWriter::splitList()
     } else if (writesMarkers && !list.writesMarkers) {
         attributes = WithoutMarkers(list.attributes);
     }
-    open(list.tag, list.role, readsItem(list) ? ListAttributesAfterCut(attributes) : attributes);
+    open(list.tag, list.role, readInside ? ListAttributesAfterCut(attributes) : attributes);
     m_open.back().nextNumber = list.nextNumber;
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;

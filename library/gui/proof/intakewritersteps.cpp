@@ -328,7 +328,7 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened, bool stepB
             // The item it goes on with, where no item of the list was read,
             // is one a list began.
             each.itemsBegunByLists = each.itemRead ? 0 : each.items;
-            if (each.itemRead) {
+            if (readsInside(reopened, index)) {
                 each.attributes = ListAttributesAfterCut(each.attributes);
             }
         }

@@ -1553,6 +1553,11 @@ std::vector<Shape> ListCutMarginShapes()
              return QStringLiteral("<ol><li>outer<ul>") + UnitsOf("<li>under%1</li>", 1100)
                     + QStringLiteral("</ul></li><li>next</li></ol><p>after</p>");
          }},
+        {"a list that begins the first item of a list",
+         [] {
+             return QStringLiteral("<ul><li><ol>") + UnitsOf("<li>under%1</li>", 1100)
+                    + QStringLiteral("</ol></li><li>next</li></ul><p>after</p>");
+         }},
         {"items holding a paragraph",
          [] {
              return QStringLiteral("<ul>") + UnitsOf("<li><p>item%1</p></li>", 1200)
