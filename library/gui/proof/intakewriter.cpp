@@ -604,7 +604,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     }
 }
 
-void BoundedWriter::closeTo(std::size_t size)
+void BoundedWriter::closeTo(std::size_t size, bool atCut)
 {
     while (m_open.size() > size) {
         // An item that holds empty blocks alone, which the next item takes
@@ -643,6 +643,9 @@ void BoundedWriter::closeTo(std::size_t size)
             const bool afterEnded = m_endedAt == m_body.size();
             if (closed.role == ElementKind::Row && !m_tables.empty()) {
                 holdRooms(true);
+            }
+            if (closed.role == ElementKind::List && atCut && !editing()) {
+                writeListEndAtCut(closed.list);
             }
             AppendEndTag(m_body, closed.tag);
             if (closed.role == ElementKind::Table) {

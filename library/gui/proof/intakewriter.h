@@ -333,7 +333,25 @@ private:
     // it reads none, the list's first item after a cut is its first, of
     // the list's margins, and the cut leaves it no seam.
     static bool readsItem(const Open& list);
-    void closeTo(std::size_t size);
+    // The same of the list at `at` of `open` or a list open inside it: the
+    // toolkit gave the list's top margin to the first block it read.
+    static bool readsInside(const std::vector<Open>& open, std::size_t at);
+    // `atCut`: a cut of the display closes the markup, to open it again
+    // after; each list closed ends as one that goes on (writeListEndAtCut).
+    void closeTo(std::size_t size, bool atCut = false);
+    // Where a cut closes list `list`: the toolkit gives the list's bottom
+    // margin to its last item, which the item before the cut is not where
+    // an item of the list follows the cut. Words the toolkit shows nothing
+    // of take it there; until an item follows (listEndsGoOn), the same
+    // length of nothing stands in their place.
+    void writeListEndAtCut(int list);
+    // An item of list `list` begins: its ends at the cuts before take the
+    // list's bottom margin.
+    void listEndsGoOn(int list);
+    // The attributes of a list opened again after a cut where the toolkit
+    // read a block in it before (readsInside): its first item after the cut
+    // is not its first, and takes no top margin of the list's.
+    static QString ListAttributesAfterCut(QString attributes);
     // Ends the innermost table between two rows and begins another of the
     // same format: a text widget lays a table out whole at once.
     void splitTable();
@@ -826,6 +844,14 @@ private:
         QString before;
     };
     std::vector<SeamWritten> m_seamsWritten;
+    // The ends of lists written at cuts of which no item of their list has
+    // followed yet (writeListEndAtCut): which list, and where each stands.
+    struct ListEndWritten
+    {
+        int list;
+        qsizetype at;
+    };
+    std::vector<ListEndWritten> m_listEndsWritten;
     // The blocks that ended last, outermost first (displaymarks::BeginsItem
     // each), and where the last of their end tags ends in the body: the
     // block before it is the last of each; the toolkit gives the margins of

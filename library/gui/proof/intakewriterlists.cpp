@@ -10,7 +10,10 @@
 
 #include <QByteArray>
 #include <QLatin1Char>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QString>
+#include <QStringView>
 
 #include <libxml/xmlstring.h>
 
@@ -25,6 +28,18 @@
 namespace richtextintake::detail {
 
 using richtextcosts::Cost;
+
+namespace {
+
+// The end of a list at a cut where an item of the list follows it (words
+// the toolkit shows nothing of, which take the list's bottom margin from
+// its last item and make no block, read whole or inserted), and where none
+// has yet: of one length, so that the one turns into the other in place.
+const QString ListEndGoingOn = QStringLiteral("<span style=\"display:none\"></span>");
+const QString ListEndWaiting =
+    QStringLiteral("<!--") + QString(ListEndGoingOn.size() - 7, QLatin1Char(' ')) + QStringLiteral("-->");
+
+}  // namespace
 
 bool BoundedWriter::startListItem(const QByteArray& tag, const xmlChar** attributes)
 {
@@ -124,6 +139,12 @@ bool BoundedWriter::readsItem(const Open& list)
     return list.itemRead || list.items > list.itemsBegunByLists;
 }
 
+bool BoundedWriter::readsInside(const std::vector<Open>& open, std::size_t at)
+{
+    return std::any_of(open.begin() + static_cast<std::ptrdiff_t>(at), open.end(),
+                       [](const Open& each) { return each.role == ElementKind::List && readsItem(each); });
+}
+
 void BoundedWriter::splitList()
 {
     // After items that hold nothing, which the next item takes the place
@@ -133,14 +154,16 @@ void BoundedWriter::splitList()
         markEmptyBeforeCut();
     }
     const Open list = m_open.back();
-    closeTo(m_open.size() - 1);
+    const bool readInside = readsInside(m_open, m_open.size() - 1);
+    closeTo(m_open.size() - 1, true);
     const bool writesMarkers = list.numbering.numbered();
+    QString attributes = list.attributes;
     if (list.hidesBullets) {
-        open(list.tag, list.role, list.bulletAttributes);
-    } else {
-        open(list.tag, list.role,
-             writesMarkers && !list.writesMarkers ? WithoutMarkers(list.attributes) : list.attributes);
+        attributes = list.bulletAttributes;
+    } else if (writesMarkers && !list.writesMarkers) {
+        attributes = WithoutMarkers(list.attributes);
     }
+    open(list.tag, list.role, readInside ? ListAttributesAfterCut(attributes) : attributes);
     m_open.back().nextNumber = list.nextNumber;
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;
@@ -264,6 +287,46 @@ void BoundedWriter::beginItemAfterCut(const std::vector<Open>& item)
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
     }
+}
+
+void BoundedWriter::writeListEndAtCut(int list)
+{
+    m_listEndsWritten.push_back({list, m_body.size()});
+    m_body += ListEndWaiting;
+}
+
+void BoundedWriter::listEndsGoOn(int list)
+{
+    // Each checked where it stands: what a table moved since stands
+    // elsewhere, and keeps the list's margin on the item before the cut.
+    const auto goOn = [this, list](const ListEndWritten& end) {
+        if (end.list != list) {
+            return false;
+        }
+        if (QStringView(m_body).mid(end.at, ListEndWaiting.size()) == ListEndWaiting) {
+            m_body.replace(end.at, ListEndGoingOn.size(), ListEndGoingOn);
+        }
+        return true;
+    };
+    m_listEndsWritten.erase(std::remove_if(m_listEndsWritten.begin(), m_listEndsWritten.end(), goOn),
+                            m_listEndsWritten.end());
+}
+
+QString BoundedWriter::ListAttributesAfterCut(QString attributes)
+{
+    static const QRegularExpression Style(QStringLiteral(" style=\"([^\"]*)\""));
+    const QString none = QStringLiteral("margin-top:0px;");
+    const QRegularExpressionMatch style = Style.match(attributes);
+    if (!style.hasMatch()) {
+        return attributes + QStringLiteral(" style=\"%1\"").arg(none);
+    }
+    const QString declared = style.captured(1).trimmed();
+    if (declared.endsWith(none)) {
+        return attributes;
+    }
+    const bool ended = declared.isEmpty() || declared.endsWith(QLatin1Char(';'));
+    attributes.insert(style.capturedEnd(1), (ended ? QStringLiteral(" ") : QStringLiteral("; ")) + none);
+    return attributes;
 }
 
 void BoundedWriter::passItemMarkOn()

@@ -177,7 +177,7 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
     }
     m_body += closing;
     const qsizetype closesAt = m_body.size();
-    closeTo(0);
+    closeTo(0, true);
     const qsizetype at = m_body.size();
     noteSeamsAtCut(reopened, !item.empty(), termBefore.isEmpty() ? -1 : definitions, termBefore);
     m_blocksAtCut = m_blocks;
@@ -328,6 +328,9 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened, bool stepB
             // The item it goes on with, where no item of the list was read,
             // is one a list began.
             each.itemsBegunByLists = each.itemRead ? 0 : each.items;
+            if (readsInside(reopened, index)) {
+                each.attributes = ListAttributesAfterCut(each.attributes);
+            }
         }
         if (each.written) {
             AppendStartTag(m_body, each.tag, each.attributes);

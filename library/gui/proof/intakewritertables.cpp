@@ -346,7 +346,7 @@ bool BoundedWriter::goOnInNextTable()
     for (std::size_t level = 0; level < tables.size(); ++level) {
         grids.push_back(m_tables[m_tables.size() - tables.size() + level].grid);
     }
-    closeTo(table);
+    closeTo(table, true);
     m_tableCharacters = 0;
     for (std::size_t level = 0; level < tables.size(); ++level) {
         const std::size_t inner = tables[level] + 3;

@@ -812,6 +812,7 @@ void BoundedWriter::noteSeam(int depth, const QString& before, int list, int def
 
 void BoundedWriter::seamsGoOn(int list)
 {
+    listEndsGoOn(list);
     for (SeamNoted& seam : m_seams) {
         seam.goesOn = seam.goesOn || (seam.depth > 0 && seam.list == list);
     }

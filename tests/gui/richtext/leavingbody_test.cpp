@@ -37,11 +37,13 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -52,6 +54,7 @@
 #include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QTextTableFormat>
 
 #include <gtest/gtest.h>
 
@@ -1585,5 +1588,202 @@ INSTANTIATE_TEST_SUITE_P(EveryShape,
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// A list that the display cuts (at a step's cut, at its 500th item, in a
+// cell that goes on in the next table) shows at the cut the margins the
+// toolkit gives its items and blocks in the stored body read whole: the
+// item before the cut is not its list's last, the item after it not its
+// first. What leaves every road holds them too. Each block is found by its
+// first word, which no other block begins with.
+std::vector<Shape> ListCutMarginShapes()
+{
+    using leavingcompare::RowTooLongAround;
+    return {
+        {"a numbered list",
+         [] {
+             return QStringLiteral("<ol>") + UnitsOf("<li>item%1</li>", 1200) + QStringLiteral("</ol><p>after</p>");
+         }},
+        {"a bullet list",
+         [] {
+             return QStringLiteral("<ul>") + UnitsOf("<li>item%1</li>", 1200) + QStringLiteral("</ul><p>after</p>");
+         }},
+        {"a list inside an item",
+         [] {
+             return QStringLiteral("<ol><li>outer<ul>") + UnitsOf("<li>under%1</li>", 1100)
+                    + QStringLiteral("</ul></li><li>next</li></ol><p>after</p>");
+         }},
+        {"a list that begins the first item of a list",
+         [] {
+             return QStringLiteral("<ul><li><ol>") + UnitsOf("<li>under%1</li>", 1100)
+                    + QStringLiteral("</ol></li><li>next</li></ul><p>after</p>");
+         }},
+        {"items holding a paragraph",
+         [] {
+             return QStringLiteral("<ul>") + UnitsOf("<li><p>item%1</p></li>", 1200)
+                    + QStringLiteral("</ul><p>after</p>");
+         }},
+        {"a list of margins of its own",
+         [] {
+             return QStringLiteral("<ol style=\"margin-top:30px; margin-bottom:25px\">")
+                    + UnitsOf("<li style=\"margin-bottom:3px\">item%1</li>", 1200)
+                    + QStringLiteral("</ol><p>after</p>");
+         }},
+        {"a list in a cell",
+         [] {
+             return QStringLiteral("<table border=\"1\"><tr><td>lead</td><td><ul>") + UnitsOf("<li>item%1</li>", 1200)
+                    + QStringLiteral("</ul></td></tr></table><p>after</p>");
+         }},
+        {"a list in a cut cell that holds a table",
+         [] {
+             return RowTooLongAround(QStringLiteral("<ul><li>item<table border=\"1\"><tr><td>x</td><td>"),
+                                     QStringLiteral("</td></tr><tr><td>y</td><td>z</td></tr></table></li>"
+                                                    "<li>next</li></ul>"),
+                                     false);
+         }},
+        {"a list in a cut cell that holds a list and a table",
+         [] {
+             return RowTooLongAround(QStringLiteral("<ol><li>outer<ul><li>item<table border=\"1\"><tr><td>x</td><td>"),
+                                     QStringLiteral("</td></tr></table></li><li>under</li></ul></li>"
+                                                    "<li>next</li></ol>"),
+                                     false);
+         }},
+    };
+}
+
+// The margins of a block as the toolkit lays it out, and those of the
+// table it stands in.
+QString ShownMarginsOf(const QTextBlock& block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    QString margins = QStringLiteral("top %1 bottom %2 left %3 right %4 indent %5")
+                          .arg(format.topMargin())
+                          .arg(format.bottomMargin())
+                          .arg(format.leftMargin())
+                          .arg(format.rightMargin())
+                          .arg(format.indent());
+    if (const QTextList* list = block.textList()) {
+        margins += QStringLiteral(" list indent %1").arg(list->format().indent());
+    }
+    if (const QTextTable* table = QTextCursor(block).currentTable()) {
+        const QTextTableFormat frame = table->format();
+        margins += QStringLiteral(" table top %1 bottom %2").arg(frame.topMargin()).arg(frame.bottomMargin());
+    }
+    return margins;
+}
+
+// Each block of `document` that a word begins, by that word, with its
+// margins; a word that begins two blocks is left out.
+QHash<QString, QString> MarginsByFirstWord(const QTextDocument& document)
+{
+    static const QRegularExpression word(QStringLiteral("[a-z]+[0-9]*"));
+    QHash<QString, QString> margins;
+    QSet<QString> twice;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QRegularExpressionMatch first = word.match(block.text());
+        if (!first.hasMatch()) {
+            continue;
+        }
+        const QString key = first.captured();
+        if (margins.contains(key)) {
+            twice.insert(key);
+        }
+        margins.insert(key, ShownMarginsOf(block));
+    }
+    for (const QString& key : twice) {
+        margins.remove(key);
+    }
+    return margins;
+}
+
+// The first word of two blocks in a row that stand in one list of the
+// stored body and in two of the page: where the display cut the list.
+std::optional<std::pair<QString, QString>> WordsAboutListCut(const QTextDocument& stored, const QTextDocument& page)
+{
+    static const QRegularExpression word(QStringLiteral("^[a-z]+[0-9]*"));
+    QTextBlock before;
+    for (QTextBlock block = stored.begin(); block.isValid(); block = block.next()) {
+        const QRegularExpressionMatch first = word.match(block.text());
+        if (!first.hasMatch() || !block.textList()) {
+            continue;
+        }
+        if (before.isValid() && before.textList() == block.textList()) {
+            const QString from = word.match(before.text()).captured();
+            const QTextCursor shownFrom = page.find(from, 0, QTextDocument::FindWholeWords);
+            const QTextCursor shownTo = page.find(first.captured(), 0, QTextDocument::FindWholeWords);
+            if (!shownFrom.isNull() && !shownTo.isNull()
+                && shownFrom.block().textList() != shownTo.block().textList()) {
+                return std::pair(from, first.captured());
+            }
+        }
+        before = block;
+    }
+    return std::nullopt;
+}
+
+// The lists of `document`.
+qsizetype CountOfLists(const QTextDocument& document)
+{
+    QSet<const QTextList*> lists;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList()) {
+            lists.insert(list);
+        }
+    }
+    return lists.size();
+}
+
+class LeavingListCutMarginTest : public ::testing::TestWithParam<Shape>
+{};
+
+TEST_P(LeavingListCutMarginTest, TheBlocksAtAListsCutShowAndLeaveWithTheirStoredMargins)
+{
+    const QString html = GetParam().html();
+    ShownAndStored body(html, BoundedBody(html));
+    auto& [folder, stored, shown, page] = body;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_LT(CountOfLists(stored), CountOfLists(*page)) << "the display cut no list";
+
+    // The page shown.
+    const QHash<QString, QString> storedMargins = MarginsByFirstWord(stored);
+    const QHash<QString, QString> shownMargins = MarginsByFirstWord(*page);
+    QStringList apart;
+    for (auto each = storedMargins.cbegin(); each != storedMargins.cend(); ++each) {
+        const QString shownOne = shownMargins.value(each.key(), QStringLiteral("not shown"));
+        if (shownOne != each.value()) {
+            apart << each.key() + QStringLiteral(": stored ") + each.value() + QStringLiteral(", shown ") + shownOne;
+        }
+    }
+    apart.sort();
+    EXPECT_TRUE(apart.isEmpty()) << apart.size() << " blocks shown apart, "
+                                 << apart.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+
+    // Every road: all of it, printed too, and a part across the cut.
+    shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
+    QTextCursor all(page);
+    all.select(QTextCursor::Document);
+    const std::unique_ptr<QTextDocument> printed = LeavingText(all).document("pdf");
+    const QStringList expectedPrinted = leavingcompare::Signature(stored);
+    const QStringList printedFormats = leavingcompare::Signature(*printed);
+    EXPECT_TRUE(printedFormats == expectedPrinted) << "print: " << FirstDifference(expectedPrinted, printedFormats);
+    const std::optional<std::pair<QString, QString>> cut = WordsAboutListCut(stored, *page);
+    ASSERT_TRUE(cut) << "no list cut between two of its items";
+    // A cut cell stands in two tables of the page, and the toolkit widens a
+    // part that leaves a table to the whole table: all of it tells.
+    const QTextCursor shownFrom = page->find(cut->first, 0, QTextDocument::FindWholeWords);
+    const QTextCursor shownTo = page->find(cut->second, 0, QTextDocument::FindWholeWords);
+    if (shownFrom.currentTable() != shownTo.currentTable()) {
+        return;
+    }
+    const QByteArray from = cut->first.toLatin1();
+    const QByteArray to = cut->second.toLatin1();
+    shownbody::ExpectWordsPartLeavesByEveryRoad(shown, stored, from.constData(), to.constData(), folder,
+                                                {Way::Copy, Way::Drag, Way::MouseSelection});
+}
+
+INSTANTIATE_TEST_SUITE_P(CutLists, LeavingListCutMarginTest, ::testing::ValuesIn(ListCutMarginShapes()), ShapeName);
 
 }  // namespace
