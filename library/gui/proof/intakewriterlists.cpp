@@ -141,6 +141,7 @@ void BoundedWriter::splitList()
         open(list.tag, list.role,
              writesMarkers && !list.writesMarkers ? WithoutMarkers(list.attributes) : list.attributes);
     }
+    reopenedBeforeSheets(list.sheetsBefore);
     m_open.back().nextNumber = list.nextNumber;
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;
