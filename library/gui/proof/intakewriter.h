@@ -541,6 +541,10 @@ private:
     void placeSheet();
     // Writes the place of the sheets from `from` to `to` (not included).
     void writeSheetPlace(std::size_t from, std::size_t to);
+    // The element just opened goes on one that opened before the first
+    // `sheetsBefore` sheets alone: the sheets after those, whose place a
+    // step's cut wrote before it, go after its start tag.
+    void reopenedBeforeSheets(std::size_t sheetsBefore);
     // Writes `sheets`, the page's, in their places in the body; the sheets
     // that stand before each piece (BoundedPage::sheetsBeforePieces).
     QStringList placeSheets(const std::vector<QString>& sheets);

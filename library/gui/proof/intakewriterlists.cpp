@@ -164,6 +164,7 @@ void BoundedWriter::splitList()
         attributes = WithoutMarkers(list.attributes);
     }
     open(list.tag, list.role, readInside ? ListAttributesAfterCut(attributes) : attributes);
+    reopenedBeforeSheets(list.sheetsBefore);
     m_open.back().nextNumber = list.nextNumber;
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;

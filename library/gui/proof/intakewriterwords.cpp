@@ -62,6 +62,15 @@ bool EndsWithRule(const QString& body)
 constexpr QLatin1String SheetPlaceStart("<style>");
 constexpr QLatin1String SheetPlaceEnd("</style>");
 
+// The first sheet of a place and the one after its last, of the text
+// between its start and end ("first-end").
+std::pair<std::size_t, std::size_t> SheetPlaceRange(QStringView range)
+{
+    const qsizetype dash = range.indexOf(QLatin1Char('-'));
+    return {static_cast<std::size_t>(range.left(dash).toULongLong()),
+            static_cast<std::size_t>(range.mid(dash + 1).toULongLong())};
+}
+
 }  // namespace
 
 void BoundedWriter::writeWords(QStringView text)
@@ -544,6 +553,33 @@ void BoundedWriter::writeSheetPlace(std::size_t from, std::size_t to)
     m_body += SheetPlaceStart + QString::number(from) + QLatin1Char('-') + QString::number(to) + SheetPlaceEnd;
 }
 
+void BoundedWriter::reopenedBeforeSheets(std::size_t sheetsBefore)
+{
+    Open& reopened = m_open.back();
+    reopened.sheetsBefore = std::min(reopened.sheetsBefore, sheetsBefore);
+    // A step's cut right before it wrote the place of the sheets before its
+    // start tag: those that stood after the element's first start tag go
+    // after this one, which the toolkit gives none of their rules.
+    QString tag;
+    AppendStartTag(tag, reopened.tag, reopened.attributes);
+    const QStringView before = QStringView(m_body).chopped(std::min(tag.size(), m_body.size()));
+    if (!m_body.endsWith(tag) || !before.endsWith(SheetPlaceEnd)) {
+        return;
+    }
+    const qsizetype place = before.lastIndexOf(SheetPlaceStart);
+    const auto [from, to] = SheetPlaceRange(before.mid(place + SheetPlaceStart.size()).chopped(SheetPlaceEnd.size()));
+    const std::size_t parted = std::clamp(reopened.sheetsBefore, from, to);
+    if (parted == to) {
+        return;
+    }
+    m_body.truncate(place);
+    if (parted > from) {
+        writeSheetPlace(from, parted);
+    }
+    m_body += tag;
+    writeSheetPlace(parted, to);
+}
+
 QStringList BoundedWriter::placeSheets(const std::vector<QString>& sheets)
 {
     // Of sheets all in the head, the body holds no place.
@@ -578,10 +614,7 @@ QStringList BoundedWriter::placeSheets(const std::vector<QString>& sheets)
         const qsizetype begins = at + SheetPlaceStart.size();
         const qsizetype end = m_body.indexOf(SheetPlaceEnd, begins);
         next = end + SheetPlaceEnd.size();
-        const QStringView range = QStringView(m_body).mid(begins, end - begins);
-        const qsizetype dash = range.indexOf(QLatin1Char('-'));
-        const auto from = static_cast<std::size_t>(range.left(dash).toULongLong());
-        const auto to = static_cast<std::size_t>(range.mid(dash + 1).toULongLong());
+        const auto [from, to] = SheetPlaceRange(QStringView(m_body).mid(begins, end - begins));
         edits.push_back({at, end + SheetPlaceEnd.size() - at, elements(from, to)});
         if (to > placed) {
             placed = to;

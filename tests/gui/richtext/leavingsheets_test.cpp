@@ -39,6 +39,10 @@ struct SheetsCase
     // Whether the body sets heights past those a page may set: the page
     // shows it without them, and only what leaves it reads as stored.
     bool pastThePagesHeight = false;
+    // Whether a list of it goes on past a step's end: the page shows the
+    // list's edges at the cut and numbers its items afresh after it, and
+    // only what leaves it reads as stored.
+    bool listPastAStep = false;
 };
 
 // Blocks that each of the rules below tells apart, in two halves.
@@ -57,6 +61,16 @@ QString ManyBlocks(int count, bool tables = false)
         many += (tables ? QStringLiteral("<table><tr><td>%1, a cell of words enough to fill a step</td></tr></table>")
                         : QStringLiteral("<p>%1</p>"))
                     .arg(each);
+    }
+    return many;
+}
+
+// `count` items of a list, a step's worth and more.
+QString ManyItems(int count)
+{
+    QString many;
+    for (int each = 0; each < count; ++each) {
+        many += QStringLiteral("<li>%1</li>").arg(each);
     }
     return many;
 }
@@ -164,6 +178,14 @@ std::vector<SheetsCase> SheetsCases()
         {"font sizes on cells past the page's height",
          QStringLiteral("<style>td { font-size:22px } td.c { font-size:11pt }</style>") + ThePagesHeight() + Blocks,
          true},
+        // A sheet among the items of a list reaches the items after it
+        // alone, not the list it stands in, past a step's end too.
+        {"a sheet among the items of a long list",
+         QStringLiteral(
+             "<p>one</p><ul><li>two</li><style>ul { margin-top:6px; margin-bottom:14px } li { margin-top:8px "
+             "} p { margin-top:9px }</style>")
+             + ManyItems(700) + QStringLiteral("<li class=\"c\">b</li></ul>") + BlocksAfter,
+         false, true},
     };
 }
 
@@ -181,7 +203,7 @@ TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         ShownBody shown(window, sheets.html);
-        if (!sheets.pastThePagesHeight) {
+        if (!sheets.pastThePagesHeight && !sheets.listPastAStep) {
             const QStringList expected = Signature(stored);
             const QStringList page = Signature(*shown.widget().document());
             EXPECT_TRUE(page == expected) << "shown: " << FirstDifference(expected, page);
