@@ -12,6 +12,7 @@
 #include "tests/support/editingroundtrip.h"
 
 #include <QLatin1String>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -39,11 +40,25 @@ struct SheetsCase
     // Whether the body sets heights past those a page may set: the page
     // shows it without them, and only what leaves it reads as stored.
     bool pastThePagesHeight = false;
-    // Whether a list of it goes on past a step's end: the page shows the
-    // list's edges at the cut and numbers its items afresh after it, and
-    // only what leaves it reads as stored.
+    // Whether a list of it goes on past a step's end: the page goes on in a
+    // list of its own after the cut, whose items the toolkit counts afresh,
+    // and marks the words at the cut; its blocks' formats read as stored.
     bool listPastAStep = false;
 };
+
+// The blocks' lines of signature `lines`, without the count of each block's
+// item in its list.
+QStringList BlocksWithoutItemCounts(const QStringList& lines)
+{
+    static const QRegularExpression ItemCount(QStringLiteral(" item \\d+"));
+    QStringList blocks;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("block "))) {
+            blocks.append(QString(line).remove(ItemCount));
+        }
+    }
+    return blocks;
+}
 
 // Blocks that each of the rules below tells apart, in two halves.
 const QString BlocksBefore = QStringLiteral("<p>one</p><p class=\"c\">two</p>");
@@ -203,9 +218,13 @@ TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         ShownBody shown(window, sheets.html);
-        if (!sheets.pastThePagesHeight && !sheets.listPastAStep) {
-            const QStringList expected = Signature(stored);
-            const QStringList page = Signature(*shown.widget().document());
+        if (!sheets.pastThePagesHeight) {
+            QStringList expected = Signature(stored);
+            QStringList page = Signature(*shown.widget().document());
+            if (sheets.listPastAStep) {
+                expected = BlocksWithoutItemCounts(expected);
+                page = BlocksWithoutItemCounts(page);
+            }
             EXPECT_TRUE(page == expected) << "shown: " << FirstDifference(expected, page);
         }
         shownbody::ExpectWholeLeavesAsStored(shown, stored, folder, true);
