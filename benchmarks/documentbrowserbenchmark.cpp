@@ -4,6 +4,7 @@
 // and an index of them; beside a bare loop that parses the same reply and
 // appends the same items to a plain list.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "library/core/lib/registry.h"
 #include "product/client/view/documents/browser/documentbrowserview.h"
@@ -16,18 +17,12 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -107,12 +102,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
-    QTranslator translator;
-    if (!translator.load(QStringLiteral(":build/client_en.qm"))) {
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
         return 1;
     }
-    QCoreApplication::installTranslator(&translator);
     // The browser stores its geometry when it closes: not among the user's settings.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());

@@ -4,6 +4,7 @@
 // body. The audit never leaves the client and the router reads only the
 // record's id and name, so the two bodies should cost about the same.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "product/client/component/servicerouter.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
@@ -18,11 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -84,7 +80,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     // The editor stores its geometry when it closes: not among the user's settings.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());

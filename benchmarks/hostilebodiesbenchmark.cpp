@@ -78,6 +78,7 @@
 // and again with two busy loops per core beside it:
 //     HOSTILE_BENCHMARK_LOAD=2 taskset -c 0,1 hostilebodies_benchmark --benchmark_filter=...
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runapplicationbenchmarks.h"
@@ -945,6 +946,10 @@ int main(int argc, char** argv)
     const BusyLoops load(LoadPerCore());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     static Roads roads;
     struct NamedRoad
     {

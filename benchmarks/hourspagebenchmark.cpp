@@ -3,6 +3,7 @@
 // bare loop of the same Time conversions for every region with the zones
 // built beforehand.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "library/core/lib/time.h"
 #include "library/core/lib/timezone.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QTimeEdit>
-#include <QTranslator>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -22,11 +22,6 @@
 
 #include <string>
 #include <vector>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -101,12 +96,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
-    QTranslator translator;
-    if (!translator.load(QStringLiteral(":build/client_en.qm"))) {
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
         return 1;
     }
-    QCoreApplication::installTranslator(&translator);
     QTemporaryFile table;
     const QString tableName = utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.tmz"), table);
     if (tableName.isEmpty()) {

@@ -4,6 +4,7 @@
 // no drawing is rendered until the menu shows, which the third benchmark
 // does to every entry for comparison.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/richtext/iconpicker.h"
 
@@ -16,11 +17,6 @@
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -105,6 +101,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     return RunApplicationBenchmarks(argc, argv);
 }

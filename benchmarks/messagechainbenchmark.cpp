@@ -4,6 +4,7 @@
 // per message, then the page), beside the same 21 requests sent as bare
 // MessageDispatcher round trips without parsing or page building.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "library/common/codes.h"
@@ -110,5 +111,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     return RunApplicationBenchmarks(argc, argv);
 }

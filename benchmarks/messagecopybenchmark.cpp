@@ -11,6 +11,7 @@
 // the window: the selection is taken once, and each format written only when
 // it is read.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
@@ -48,11 +49,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -257,7 +253,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     // The readers store their geometry in a settings store of their own.
     testsupport::TemporarySettingsStore store(QStringLiteral("messagecopy_benchmark"));
     const QString paragraphs = Paragraphs();

@@ -6,6 +6,7 @@
 // eight requests sent as bare MessageDispatcher round trips, and beside the
 // rich-text editor window that it builds on, made alone without a request.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
@@ -36,11 +37,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -173,7 +169,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     // The editors store their geometry in a settings store of their own.
     testsupport::TemporarySettingsStore store(QStringLiteral("messageeditor_benchmark"));
     return RunApplicationBenchmarks(argc, argv);

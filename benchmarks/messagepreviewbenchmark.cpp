@@ -12,6 +12,7 @@
 // the first paint in "first_shown_ms" too, and in "longest_hold_after_ms"
 // the longest hold once the preview showed.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runapplicationbenchmarks.h"
@@ -188,5 +189,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     return RunApplicationBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 // and the To and Cc addressees of each message shown), beside the same eight
 // requests sent as bare MessageDispatcher round trips.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
@@ -33,11 +34,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -150,7 +146,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     // The readers store their geometry in a settings store of their own.
     testsupport::TemporarySettingsStore store(QStringLiteral("messagereader_benchmark"));
     return RunApplicationBenchmarks(argc, argv);

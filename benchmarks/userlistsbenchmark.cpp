@@ -16,6 +16,7 @@
 // lists before and destroying them after are not timed. The time of a fill
 // should grow about linearly with the number of rows.
 
+#include "benchmarks/clientresources.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
@@ -36,11 +37,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -303,6 +299,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    InitializeClientResources();
+    const ClientResources resources;
+    if (!resources.textsInstalled()) {
+        return 1;
+    }
     return RunApplicationBenchmarks(argc, argv);
 }
