@@ -22,6 +22,7 @@
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/trustedwindows.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletemessagereply3.pb.h"
@@ -382,6 +383,12 @@ protected:
         });
     }
 
+    // The subject is the audit and the gate of each use of the chain pane's
+    // text, not the proof of its page: the readers' pages are trusted
+    // (proven in the program, each reader of the table of roads paid a
+    // sanitized program's start for each page, three quarters of the
+    // suite's processor time).
+    testsupport::TrustedWindows m_trusted;
     MessageReaderView* m_reader = nullptr;
     QTemporaryDir m_folder;
 };
