@@ -208,6 +208,13 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
+    // The subject is what the reader shows and does with the server (its
+    // lines, filters, audits, the gate of each use of the chain pane's
+    // text, replies, attachments), not the proof of its pages: every
+    // window the client opens trusts its pages. Proven in the program,
+    // each reader paid a sanitized program's start for each page, three
+    // quarters of the suites' processor time.
+    testsupport::TrustedWindows m_trusted;
     testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     std::vector<Recorded> m_requests;
@@ -383,12 +390,6 @@ protected:
         });
     }
 
-    // The subject is the audit and the gate of each use of the chain pane's
-    // text, not the proof of its page: the readers' pages are trusted
-    // (proven in the program, each reader of the table of roads paid a
-    // sanitized program's start for each page, three quarters of the
-    // suite's processor time).
-    testsupport::TrustedWindows m_trusted;
     MessageReaderView* m_reader = nullptr;
     QTemporaryDir m_folder;
 };
