@@ -123,7 +123,7 @@ TEST(DocumentEditorUseGateTest, AUseTakenAwayBeforeTheTickLetsNothingOut)
     // the use, not the proof of the page the use takes from: the editors'
     // pages are trusted (proven in the program, each editor paid a
     // sanitized program's start, two thirds of the table's processor time).
-    const testsupport::TrustedWindows trusted;
+    testsupport::TrustedWindows trusted;
     for (const TakenAway& away : TakeAways) {
         for (const GatedUse& use : GatedUses()) {
             SCOPED_TRACE(std::string(away.name) + ", " + use.name);
