@@ -45,6 +45,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/usergroupsession.h"
 
 #include "folderkey3.pb.h"
@@ -534,6 +535,10 @@ protected:
     const Answer& answer() const { return Answers[std::get<1>(GetParam())]; }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
+    // The subject is the list a failed read leaves, not the proof of the
+    // windows' pages: they are trusted (proven in the program, the pages
+    // of the table's windows cost two fifths of its processor time).
+    testsupport::TrustedWindows m_trusted;
 };
 
 // The rows of a list as the user sees them: each one's text, and whether

@@ -19,6 +19,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/pagesin.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/windowactions.h"
 
 #include "document3.pb.h"
@@ -245,6 +246,11 @@ public:
         emit browser->mainPane()->itemClicked(permission, 0);
     }
 
+    // The subject is the audit line of each road, not the proof of the
+    // windows' pages: they are trusted (proven in the program, each window
+    // paid a sanitized program's start for each page, two thirds of the
+    // table's processor time). First, so that it outlives every window.
+    testsupport::TrustedWindows m_trusted;
     testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     AuditLines m_lines;

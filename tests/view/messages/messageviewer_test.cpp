@@ -18,6 +18,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/turnuntil.h"
 
 #include "selectmessagereply3.pb.h"
@@ -237,6 +238,11 @@ protected:
 
     testsupport::ScopedTimeZone m_zone{"Asia/Tokyo"};
     testsupport::TestSession m_session{"test.textproto"};
+    // The subject is the chain's blocks and what the reader shows of them,
+    // not the proof of its pages: they are trusted, but where a case gives
+    // its reader seams of its own (a long page's steps). Proven in the
+    // program, each short page cost a sanitized program's start.
+    testsupport::TrustedWindows m_trusted;
 };
 
 TEST_F(MessageChainTest, BlockShowsTheHeaderAndTheBodyWithACcLineOnlyForCcAddressees)

@@ -39,6 +39,7 @@
 #include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/textmouse.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/windowactions.h"
 
 #include "documentkey3.pb.h"
@@ -219,6 +220,12 @@ protected:
     testsupport::TestSession m_session;
 
 private:
+    // The subject is the gate, judged on what the server says at the
+    // moment of the use, not the proof of the page the use takes from: the
+    // windows' pages are trusted (proven in the program, each case paid a
+    // sanitized program's start for each page it showed, two thirds of the
+    // table's processor time).
+    testsupport::TrustedWindows m_trusted;
     const Server m_server;
     std::optional<testsupport::TestServerProcess> m_faulty;
     QTemporaryDir m_folder;

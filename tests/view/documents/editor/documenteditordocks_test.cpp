@@ -24,6 +24,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
@@ -217,6 +218,11 @@ protected:
         return found;
     }
 
+    // The subject is the docks and what they read and write, not the proof
+    // of the editor's pages and the revisions': they are trusted (proven in
+    // the program, each page cost a sanitized program's start, two thirds
+    // of the suites' processor time).
+    testsupport::TrustedWindows m_trusted;
     testsupport::TestSession m_session;
     std::vector<Sent> sent;
 };

@@ -22,6 +22,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
@@ -217,6 +218,11 @@ protected:
         return m_editor.isNull();
     }
 
+    // The subject is whether the key, as the server holds it, holds the
+    // editor, not the proof of its pages: they are trusted (proven in the
+    // program, each editor paid a sanitized program's start for each page,
+    // two thirds of the suites' processor time).
+    testsupport::TrustedWindows m_trusted;
     testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     AbstractViewWindow m_other{nullptr};

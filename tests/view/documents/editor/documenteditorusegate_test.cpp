@@ -20,6 +20,7 @@
 #include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
@@ -118,6 +119,11 @@ const TakenAway TakeAways[] = {
 
 TEST(DocumentEditorUseGateTest, AUseTakenAwayBeforeTheTickLetsNothingOut)
 {
+    // The subject is the gate, judged on the key as the server holds it at
+    // the use, not the proof of the page the use takes from: the editors'
+    // pages are trusted (proven in the program, each editor paid a
+    // sanitized program's start, two thirds of the table's processor time).
+    testsupport::TrustedWindows trusted;
     for (const TakenAway& away : TakeAways) {
         for (const GatedUse& use : GatedUses()) {
             SCOPED_TRACE(std::string(away.name) + ", " + use.name);

@@ -40,6 +40,7 @@
 #include "tests/support/secondclient.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/trustedwindows.h"
 #include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 
@@ -298,7 +299,8 @@ protected:
     }
 
     // An editor hung on the bus, shown, its requests recorded, once its
-    // pages are in; they are proven with `seams` (the client's when none).
+    // pages are in; they are proven with `seams` (trusted when none, as
+    // are those of every window the client opens here: m_trusted).
     MessageEditorView* openEditor(const zarv::data::Message& message, ProofSeams seams = ProofSeams{})
     {
         MessageEditorView* editor = openFillingEditor(message, std::move(seams));
@@ -395,6 +397,14 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
+    // The subject is what the editor does with the server and the user
+    // (addressees, attachments, keys, saving, the boxes' uses), not the
+    // proof of its pages: every window the client opens trusts its pages,
+    // but where a case gives seams of its own (the steps of a long body,
+    // the audits). Proven in the program, each editor paid a sanitized
+    // program's start for each page, three quarters of the suite's
+    // processor time.
+    testsupport::TrustedWindows m_trusted;
     testsupport::TestSession m_session;
     ServerLog m_log;
     std::unique_ptr<testsupport::TestServerProcess> m_server;

@@ -22,6 +22,7 @@
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/trustedwindows.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletemessagereply3.pb.h"
@@ -207,6 +208,13 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
+    // The subject is what the reader shows and does with the server (its
+    // lines, filters, audits, the gate of each use of the chain pane's
+    // text, replies, attachments), not the proof of its pages: every
+    // window the client opens trusts its pages. Proven in the program,
+    // each reader paid a sanitized program's start for each page, three
+    // quarters of the suites' processor time.
+    testsupport::TrustedWindows m_trusted;
     testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     std::vector<Recorded> m_requests;
