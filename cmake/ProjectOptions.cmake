@@ -80,7 +80,8 @@ endfunction()
 # on a header it does not include. Batches of 32 rather than 8 take a tenth
 # less of the sanitized build on two cores (the code of the toolkit's and
 # GoogleTest's templates is generated once for more sources), at the price
-# of more to compile again when one source changes.
+# of more to compile again when one source changes. A target's last few
+# sources join the batches before them (quenlark_no_small_last_batch).
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the sources of each target in batches")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 32 CACHE STRING "Sources in each batch of a unity build")
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -89,3 +90,71 @@ if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # its own the source is the main file and the warning does not apply.
     target_compile_options(quenlark_options INTERFACE -Wno-subobject-linkage)
 endif()
+
+# quenlark_tree_targets(<variable>): every target that the tree's folders define.
+function(quenlark_tree_targets variable)
+    set(found)
+    set(folders ${PROJECT_SOURCE_DIR})
+    while(folders)
+        list(POP_FRONT folders folder)
+        get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+        list(APPEND folders ${subfolders})
+        get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+        list(APPEND found ${targets})
+    endwhile()
+    set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# quenlark_no_small_last_batch(<target>): when the target's sources pass a
+# whole number of batches by an eighth of a batch or less, the batches grow
+# to take them. A last batch of one or two sources parses the headers and
+# generates the shared template code of a whole batch again: the test
+# server's 33rd source alone took a third of the time of the 32 before it,
+# and joined to them a tenth. More sources than that stay a batch of their
+# own: past some 32 sources a batch costs more than its parts (the last 7
+# of library/gui, joined to its other batches, took 7 s more of processor
+# time; the last 11 of the rich-text tests, joined to their first 32, 20 s
+# more).
+function(quenlark_no_small_last_batch target)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        return()
+    endif()
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(mode ${target} UNITY_BUILD_MODE)
+    get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+    if(NOT unity OR mode STREQUAL "GROUP" OR NOT size GREATER 0)
+        return()
+    endif()
+    # The sources that join a batch: C++ sources without settings of their
+    # own, as CMake picks them.
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(count 0)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "^\\$<")
+            continue()
+        endif()
+        if(NOT IS_ABSOLUTE ${source})
+            set(source ${folder}/${source})
+        endif()
+        set(batched TRUE)
+        foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                         INCLUDE_DIRECTORIES)
+            get_source_file_property(value ${source} TARGET_DIRECTORY ${target} ${property})
+            if(value)
+                set(batched FALSE)
+            endif()
+        endforeach()
+        if(batched)
+            math(EXPR count "${count} + 1")
+        endif()
+    endforeach()
+    math(EXPR whole "${count} / ${size}")
+    math(EXPR rest "${count} % ${size}")
+    math(EXPR small "${size} / 8")
+    if(whole GREATER 0 AND rest GREATER 0 AND rest LESS_EQUAL small)
+        math(EXPR grown "(${count} + ${whole} - 1) / ${whole}")
+        set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${grown})
+    endif()
+endfunction()
