@@ -246,21 +246,28 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
 
 bool AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
 {
-    const auto print = [this, selection](QPrinter* on) {
-        if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
+    // Built once, for the rehearsal and the print both.
+    std::optional<std::unique_ptr<QTextDocument>> leaving;
+    const auto print = [this, selection, &leaving](QPrinter* on) {
+        if (!leaving) {
+            leaving = printedDocument(selection);
             // Laid out on the user's thread, a letter of a script that no
             // installed font shapes would try every installed font first, to
             // end as a box: it is painted as that box.
-            ShapedScripts::BoxLetters(*leaving);
-            leaving->print(on);
+            if (*leaving) {
+                ShapedScripts::BoxLetters(**leaving);
+            }
+        }
+        if (*leaving) {
+            (*leaving)->print(on);
         } else {
             QTextEdit::print(on);
         }
     };
     // A job sent to the printer cannot be taken back (paper).
-    const auto jobBegins = [this, printer] {
+    const auto jobBegins = [this] {
         if (m_printJobHook) {
-            m_printJobHook(*printer);
+            m_printJobHook();
         }
     };
     const PaintedPage* page = m_paintWatch->judgedPage();
@@ -391,7 +398,7 @@ void AbstractTextReader::setPrintToFileAllowed(bool allowed)
     m_printToFileOffered = [allowed]() { return allowed; };
 }
 
-void AbstractTextReader::setPrintJobHook(std::function<void(QPrinter&)> hook)
+void AbstractTextReader::setPrintJobHook(std::function<void()> hook)
 {
     m_printJobHook = std::move(hook);
 }

@@ -54,10 +54,10 @@ public:
     // print dialog is built and again when a print to a file takes effect.
     void setPrintToFileAllowed(bool allowed);
     void setPrintToFileOffer(std::function<bool()> offered);
-    // Called with the printer as each job that a print sends to it begins
-    // (a preview's paint of its pages too); the hook by which tests keep
-    // each job apart, as paper keeps every sheet.
-    void setPrintJobHook(std::function<void(QPrinter&)> hook);
+    // Called as each job that a print sends to its printer begins (a
+    // preview's paint of its pages too); the hook by which tests keep each
+    // job apart, as paper keeps every sheet.
+    void setPrintJobHook(std::function<void()> hook);
     // The gate of the record the widget shows, which judges every use.
     void setUseGate(UseGate* gate);
 
@@ -213,7 +213,7 @@ private:
     QLabel* m_notice = nullptr;
     bool m_copyAvailable;
     std::function<bool()> m_printToFileOffered;
-    std::function<void(QPrinter&)> m_printJobHook;
+    std::function<void()> m_printJobHook;
     // Once a gate was handed over, it alone lets anything out.
     bool m_gated = false;
     QPointer<UseGate> m_gate;

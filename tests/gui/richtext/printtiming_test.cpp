@@ -37,11 +37,9 @@
 #include <QList>
 #include <QMessageBox>
 #include <QMetaObject>
-#include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
@@ -299,42 +297,44 @@ QString NumberedPagesWords(const QString& file, std::size_t& sheets)
 }
 
 // The jobs a print sent to the printer the user chose, each kept whole as
-// paper keeps every sheet: the first in the file the print names, each later
-// one in a file beside it; and the preview's paints of its pages.
+// paper keeps every sheet: as a job begins, the file that the one before
+// wrote is copied aside before the new one writes it anew. A preview's paint
+// of its pages is a job too, which writes no file.
 class PrintedJobs
 {
 public:
-    std::function<void(QPrinter&)> hook()
+    std::function<void()> hook()
     {
-        return [this](QPrinter& printer) {
-            if (printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Picture) {
-                ++m_previewPaints;
-                return;
+        return [this] {
+            ++m_jobs;
+            if (QFile::exists(m_file)) {
+                const QString aside = m_file + QStringLiteral(".job%1.pdf").arg(m_jobs);
+                EXPECT_TRUE(QFile::copy(m_file, aside));
+                m_asides.push_back(aside);
             }
-            if (!m_files.empty()) {
-                printer.setOutputFileName(m_files.front() + QStringLiteral(".job%1.pdf").arg(m_files.size() + 1));
-            }
-            m_files.push_back(printer.outputFileName());
         };
     }
-    // A print begins: the jobs before it are forgotten.
-    void clear()
+    // A print to `file` begins: the jobs before it are forgotten.
+    void clear(const QString& file)
     {
-        for (const QString& file : m_files) {
-            QFile::remove(file);
+        for (const QString& aside : m_asides) {
+            QFile::remove(aside);
         }
-        m_files.clear();
-        m_previewPaints = 0;
+        m_asides.clear();
+        m_file = file;
+        QFile::remove(m_file);
+        m_jobs = 0;
     }
-    std::size_t jobs() const { return m_files.size(); }
-    int previewPaints() const { return m_previewPaints; }
+    int jobs() const { return m_jobs; }
     // The words of every sheet the jobs printed, in the order they were
     // sent; the sheets' count in `sheets`.
     QString paperWords(std::size_t& sheets) const
     {
         sheets = 0;
         QString words;
-        for (const QString& file : m_files) {
+        std::vector<QString> files = m_asides;
+        files.push_back(m_file);
+        for (const QString& file : files) {
             std::size_t jobSheets = 0;
             words += NumberedPagesWords(file, jobSheets);
             sheets += jobSheets;
@@ -343,8 +343,9 @@ public:
     }
 
 private:
-    std::vector<QString> m_files;
-    int m_previewPaints = 0;
+    QString m_file;
+    std::vector<QString> m_asides;
+    int m_jobs = 0;
 };
 
 // A widget of a window that prints, in the window's place: it shows its
@@ -456,7 +457,7 @@ protected:
     // before it prints; the pages it showed last in `previewPages`.
     void printBy(PrintedBy road, TextOutputs& outputs, const QString& file, bool paintAgain, int& previewPages)
     {
-        m_jobs.clear();
+        m_jobs.clear(file);
         switch (road) {
         case PrintedBy::ExportToPdf:
             WhenModal<QFileDialog>([this, file](QFileDialog* dialog) {
@@ -617,10 +618,9 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     const int pagesBefore = m_clock.pagesEnded();
                     int previewPages = 0;
                     printBy(road.road, outputs, file, false, previewPages);
-                    // One job, the page whole in it, each word once, rich or
-                    // plain.
-                    EXPECT_EQ(m_jobs.jobs(), 1U);
-                    EXPECT_EQ(m_jobs.previewPaints(), road.road == PrintedBy::PrintFromPreview ? 1 : 0);
+                    // One job (after the preview's paint), the page whole in
+                    // it, each word once, rich or plain.
+                    EXPECT_EQ(m_jobs.jobs(), road.road == PrintedBy::PrintFromPreview ? 2 : 1);
                     std::size_t sheets = 0;
                     const QString words = m_jobs.paperWords(sheets);
                     EXPECT_EQ(words, PrintedWords()) << sheets << " pages";
@@ -696,7 +696,7 @@ TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
         outputs.setReader(&widget);
         const QString file = path("selection.pdf");
         widget.setPrintJobHook(m_jobs.hook());
-        m_jobs.clear();
+        m_jobs.clear(file);
         m_clock.costs(1, c.firstPageCost);
         const int pagesBefore = m_clock.pagesEnded();
         testsupport::WhenPrintDialogPrintsTo(file, [this](QPrintDialog* dialog) {
