@@ -61,6 +61,11 @@
 // them on one core, e.g.
 //     taskset -c 2 hostilebodies_benchmark --benchmark_filter='^BM_ReadBody/.*/1048576$'
 //
+// BM_HandOnBody/<shape> (and /family/, /generated/) times what a second
+// click hands on alone: the page of the body written out in the marked form
+// that goes along in the message (within its bound), and read back as the
+// reader reads it, both on the user's thread.
+//
 // HOSTILE_BENCHMARK_LOAD=<n> runs the benchmarks on a busy machine: n busy
 // loops for each core that the program may run on (taskset's), each in a
 // process of its own, spin beside it from its start to its end ("busy_loops"
@@ -142,6 +147,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -525,25 +531,29 @@ public:
             const HtmlParts page = pane.messageChainParts(m_rendered, false, false, false, false).first;
             pane.reader()->showPage(page);
             RunUntil([&pane] { return !pane.reader()->pagePending(); });
-            // As the browser hands it on: a page that the pane showed as
-            // its plain text as that alone, and one past the bound of its
-            // reading not at all.
-            HtmlParts handedOn = page;
+            // As the browser keeps it for the second click: a page that the
+            // pane showed as its plain text as that alone.
+            m_handedOn = page;
             if (pane.reader()->pageShownPlain()) {
-                handedOn = HtmlParts();
-                handedOn.setPlainText(page.plainText());
-            }
-            if (const std::optional<std::string> marked = handedOn.markedWithinBound()) {
-                m_rendered.set_message_chain_cache(*marked);
+                m_handedOn = HtmlParts();
+                m_handedOn.setPlainText(page.plainText());
             }
             QCoreApplication::processEvents();
             ProofsEnded();
         };
     }
 
+    // The second click: the browser hands the page on in the message (one
+    // past the bound of its reading not at all), and the reader opens.
     Road secondClick()
     {
-        return [this](const QString&) { return window(new MessageReaderView(m_rendered, nullptr)); };
+        return [this](const QString&) {
+            zarv::data::Message opened = m_rendered;
+            if (const std::optional<std::string> marked = m_handedOn.markedWithinBound()) {
+                opened.set_message_chain_cache(*marked);
+            }
+            return window(new MessageReaderView(opened, nullptr));
+        };
     }
 
     Road reader()
@@ -749,6 +759,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     zarv::data::Message m_listed;
     zarv::data::Message m_rendered;
+    HtmlParts m_handedOn;
     DocumentEditor* m_pasteInto = nullptr;
     bool m_pastedPlain = false;
     bool m_pasteRefused = false;
@@ -919,6 +930,27 @@ void BM_ReadBody(benchmark::State& state, const BodyWriter& write)
     state.SetBytesProcessed(state.iterations() * body.toUtf8().size());
 }
 
+// What a message browser's second click pays on the user's thread to hand
+// the page that its pane showed on to the reader, and what the reader pays
+// to read it back: the page written out in its marked form within its bound
+// (the pane's page was written whole as it showed), then read again.
+void BM_HandOnBody(benchmark::State& state, const BodyWriter& write)
+{
+    const HtmlParts page = richtextintake::BoundedBody(write().html).stepParts();
+    std::size_t bytes = page.markedWithinBound().value_or(std::string()).size();
+    for (auto _ : state) {
+        const std::optional<std::string> marked = page.markedWithinBound();
+        if (!marked) {
+            state.SkipWithError("the page is past the bound of its marked form");
+            break;
+        }
+        bytes = marked->size();
+        benchmark::DoNotOptimize(HtmlParts::FromMarked(*marked));
+    }
+    state.counters["marked_bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 // Whether the command line's --benchmark_filter selects a benchmark of a
 // name, as the library reads it (a regular expression found anywhere in the
 // name; one that begins with '-' is left to the library).
@@ -1033,6 +1065,10 @@ int main(int argc, char** argv)
         const std::string title = "BM_ReadBody/" + body.name;
         if (selected(title)) {
             benchmark::RegisterBenchmark(title.c_str(), BM_ReadBody, body.write)->Unit(benchmark::kMillisecond);
+        }
+        const std::string handedOn = "BM_HandOnBody/" + body.name;
+        if (selected(handedOn)) {
+            benchmark::RegisterBenchmark(handedOn.c_str(), BM_HandOnBody, body.write)->Unit(benchmark::kMillisecond);
         }
     }
     // As the client does at its start: pages proven in a program of their

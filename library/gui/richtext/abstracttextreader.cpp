@@ -141,7 +141,7 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     if (fileName.isEmpty() || !admits(Use::ExportToPdfFile)) {
         return;
     }
-    TimedPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFileName(fileName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     // What leaves the widget, the page whole.
@@ -164,7 +164,7 @@ void AbstractTextReader::print(const QString&)
     if (!admits(Use::Print)) {
         return;
     }
-    TimedPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     const auto dialog = std::make_unique<QPrintDialog>(&printer, this);
     if (textCursor().hasSelection()) {
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
@@ -183,7 +183,7 @@ void AbstractTextReader::printPreview(const QString&)
     if (!admits(Use::Print)) {
         return;
     }
-    TimedPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);
     MarkOpenedOver(dialog.get(), window());
     std::optional<Printed> printed;
@@ -246,42 +246,61 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
 
 bool AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
 {
-    const auto print = [this, printer, selection] {
-        if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
+    // Built once, for the rehearsal and the print both.
+    std::optional<std::unique_ptr<QTextDocument>> leaving;
+    const auto print = [this, selection, &leaving](QPrinter* on) {
+        if (!leaving) {
+            leaving = printedDocument(selection);
             // Laid out on the user's thread, a letter of a script that no
             // installed font shapes would try every installed font first, to
             // end as a box: it is painted as that box.
-            ShapedScripts::BoxLetters(*leaving);
-            leaving->print(printer);
+            if (*leaving) {
+                ShapedScripts::BoxLetters(**leaving);
+            }
+        }
+        if (*leaving) {
+            (*leaving)->print(on);
         } else {
-            QTextEdit::print(printer);
+            QTextEdit::print(on);
         }
     };
-    auto* timed = dynamic_cast<TimedPrinter*>(printer);
+    // A job sent to the printer cannot be taken back (paper).
+    const auto jobBegins = [this] {
+        if (m_printJobHook) {
+            m_printJobHook();
+        }
+    };
     const PaintedPage* page = m_paintWatch->judgedPage();
-    if (!timed || !page) {
-        print();
+    if (!page) {
+        jobBegins();
+        print(printer);
         return false;
     }
     // Once a print of what the widget shows ran over, no page of it is
     // painted rich again: each later print is plain from its start.
     if (!m_paintWatch->printsPlain()) {
-        timed->time(page->pageSeams().clock);
-        print();
-        if (!timed->overran()) {
+        // Rehearsed first, where no sheet is spent: what reaches the printer
+        // is the page whole, or its plain text whole, never part of each.
+        TimedPrinter rehearsal(*printer, page->pageSeams().clock);
+        print(&rehearsal);
+        if (!rehearsal.overran()) {
+            jobBegins();
+            print(printer);
             return false;
         }
         m_paintWatch->printRanOver();
     }
-    // A printed page ran past its allowance: the print starts again, as the
-    // plain text of what leaves (a file is written anew).
+    // A rehearsed page ran past its allowance: what leaves is printed as its
+    // plain text.
     QTextCursor printed(document());
     if (selection && textCursor().hasSelection()) {
         printed = textCursor();
     } else {
         printed.select(QTextCursor::Document);
     }
-    PlainPrinted(Leaving(printed)->plainText(), document()->defaultFont())->print(printer);
+    const std::unique_ptr<QTextDocument> plain = PlainPrinted(Leaving(printed)->plainText(), document()->defaultFont());
+    jobBegins();
+    plain->print(printer);
     return true;
 }
 
@@ -377,6 +396,11 @@ void AbstractTextReader::copyToClipboard()
 void AbstractTextReader::setPrintToFileAllowed(bool allowed)
 {
     m_printToFileOffered = [allowed]() { return allowed; };
+}
+
+void AbstractTextReader::setPrintJobHook(std::function<void()> hook)
+{
+    m_printJobHook = std::move(hook);
 }
 
 void AbstractTextReader::setPrintToFileOffer(std::function<bool()> offered)

@@ -54,6 +54,10 @@ public:
     // print dialog is built and again when a print to a file takes effect.
     void setPrintToFileAllowed(bool allowed);
     void setPrintToFileOffer(std::function<bool()> offered);
+    // Called as each job that a print sends to its printer begins (a
+    // preview's paint of its pages too); the hook by which tests keep each
+    // job apart, as paper keeps every sheet.
+    void setPrintJobHook(std::function<void()> hook);
     // The gate of the record the widget shows, which judges every use.
     void setUseGate(UseGate* gate);
 
@@ -164,13 +168,14 @@ private:
     // that the window does not offer; what came of it.
     Printed printOn(QPrinter* printer);
     // Prints what leaves the widget (the page, or with `selection` its
-    // selection) on `printer`, each page timed where the window's clock
-    // judges the page shown (a TimedPrinter, PaintWatch): a page past its
-    // allowance ends the print, and the text of what leaves is printed plain
-    // in its place, from its start. Once a print of the widget's content ran
-    // over, every later print of it is plain from its start, untimed, until
-    // the content changes (PaintWatch::printsPlain). Whether it was printed
-    // plain so.
+    // selection) on `printer`. Where the window's clock judges the page
+    // shown (PaintWatch), the print is rehearsed first on a printer that
+    // writes nowhere, each page timed (TimedPrinter), and sent only if no
+    // page ran past its allowance; else the text of what leaves is sent
+    // plain instead, whole. Once a print of the widget's content ran over,
+    // every later print of it is plain from its start, unrehearsed, until the
+    // content changes (PaintWatch::printsPlain). Whether it was printed plain
+    // so.
     bool printLeaving(QPrinter* printer, bool selection);
     bool printToFileOffered() const;
     // Counts a print that was done, or tells why nothing was printed.
@@ -208,6 +213,7 @@ private:
     QLabel* m_notice = nullptr;
     bool m_copyAvailable;
     std::function<bool()> m_printToFileOffered;
+    std::function<void()> m_printJobHook;
     // Once a gate was handed over, it alone lets anything out.
     bool m_gated = false;
     QPointer<UseGate> m_gate;

@@ -30,12 +30,13 @@ class QTextEdit;
 // the steps cannot turn plain (an editor's body edited since it came in: the
 // user's edits are never dropped) is painted as it is again.
 //
-// A print paints the page again, at the paper's width (TimedPrinter): the
-// first whose page ran past its allowance is kept against the document the
-// view shows, and every later print of it (another print, an export, each
-// paint of a preview) is printed plain at once, so that no costly page is
-// painted twice, until that document changes (a new body, an edit) or the
-// view shows another.
+// A print paints the page again, at the paper's width, rehearsed first on a
+// printer that writes nowhere (TimedPrinter): the first whose rehearsed page
+// ran past its allowance is kept against the document the view shows, and
+// every later print of it (another print, an export, each paint of a
+// preview) is printed plain at once, so that no costly page is painted
+// twice, until that document changes (a new body, an edit) or the view shows
+// another.
 //
 // Paints are judged only where pages are proven apart: where proofs are made
 // at once (tests about something else), nothing is timed.

@@ -1,13 +1,14 @@
 // A print, its preview and an export to PDF paint the page again at the
-// paper's width, page by page, on the user's thread: each page is timed on
-// the clock of the page's proof, and the first past its allowance ends the
-// print, which starts again as the plain text of what leaves, whole (a file
-// and a preview are written anew). The clock is the test's: it moves only as
-// a page of a print ends, by what the case makes that page cost, so no
-// machine's speed decides a case. A print that ran over is not paid again:
-// every later print of the same content is plain from its start, untimed,
-// until the content changes, and each print done plain says so in a box of
-// its own.
+// paper's width, page by page, on the user's thread: each is rehearsed first
+// where nothing is printed, each page timed on the clock of the page's proof,
+// and the first past its allowance ends the rehearsal; the printer is then
+// sent the plain text of what leaves, whole, else the page rich, in one job
+// either way: the printer keeps every job it is sent, as paper does. The
+// clock is the test's: it moves only as a page of a print ends, by what the
+// case makes that page cost, so no machine's speed decides a case. A print
+// that ran over is not paid again: every later print of the same content is
+// plain from its start, unrehearsed, until the content changes, and each
+// print done plain says so in a box of its own.
 
 #include "library/gui/proof/pageproof.h"
 #include "library/gui/proof/proofseams.h"
@@ -295,6 +296,58 @@ QString NumberedPagesWords(const QString& file, std::size_t& sheets)
     return words;
 }
 
+// The jobs a print sent to the printer the user chose, each kept whole as
+// paper keeps every sheet: as a job begins, the file that the one before
+// wrote is copied aside before the new one writes it anew. A preview's paint
+// of its pages is a job too, which writes no file.
+class PrintedJobs
+{
+public:
+    std::function<void()> hook()
+    {
+        return [this] {
+            ++m_jobs;
+            if (QFile::exists(m_file)) {
+                const QString aside = m_file + QStringLiteral(".job%1.pdf").arg(m_jobs);
+                EXPECT_TRUE(QFile::copy(m_file, aside));
+                m_asides.push_back(aside);
+            }
+        };
+    }
+    // A print to `file` begins: the jobs before it are forgotten.
+    void clear(const QString& file)
+    {
+        for (const QString& aside : m_asides) {
+            QFile::remove(aside);
+        }
+        m_asides.clear();
+        m_file = file;
+        QFile::remove(m_file);
+        m_jobs = 0;
+    }
+    int jobs() const { return m_jobs; }
+    // The words of every sheet the jobs printed, in the order they were
+    // sent; the sheets' count in `sheets`.
+    QString paperWords(std::size_t& sheets) const
+    {
+        sheets = 0;
+        QString words;
+        std::vector<QString> files = m_asides;
+        files.push_back(m_file);
+        for (const QString& file : files) {
+            std::size_t jobSheets = 0;
+            words += NumberedPagesWords(file, jobSheets);
+            sheets += jobSheets;
+        }
+        return words;
+    }
+
+private:
+    QString m_file;
+    std::vector<QString> m_asides;
+    int m_jobs = 0;
+};
+
 // A widget of a window that prints, in the window's place: it shows its
 // page in steps proven on the test's clock, as the window's does, and
 // prints through the window's outputs.
@@ -404,6 +457,7 @@ protected:
     // before it prints; the pages it showed last in `previewPages`.
     void printBy(PrintedBy road, TextOutputs& outputs, const QString& file, bool paintAgain, int& previewPages)
     {
+        m_jobs.clear(file);
         switch (road) {
         case PrintedBy::ExportToPdf:
             WhenModal<QFileDialog>([this, file](QFileDialog* dialog) {
@@ -444,6 +498,7 @@ protected:
     }
 
     PrintClock m_clock;
+    PrintedJobs m_jobs;
     QTemporaryDir m_folder;
 };
 
@@ -475,9 +530,10 @@ public:
         m_guard.allow<QMessageBox>();
     }
 
-    // Whether the page is in.
-    bool show(const ProofSeams& seams)
+    // Whether the page is in; the jobs of its prints kept in `jobs`.
+    bool show(const ProofSeams& seams, PrintedJobs& jobs)
     {
+        widget().setPrintJobHook(jobs.hook());
         widget().resize(400, 300);
         if (!m_printing->show(seams)) {
             return false;
@@ -507,19 +563,21 @@ struct PrintRoad
 
 const PrintRoad PrintRoads[] = {
     {"exported to PDF", PrintedBy::ExportToPdf},
-    {"printed", PrintedBy::Print},
+    {"printed on paper", PrintedBy::Print},
     {"printed from the preview", PrintedBy::PrintFromPreview},
 };
 
 // Every road that prints or exports to PDF from the widget of each window
 // that prints (a reading window's pane, the document editor's body, the
-// message editor's) through the window's outputs, with every printed page
+// message editor's) through the window's outputs, with every rehearsed page
 // within its allowance, the first past the whole page's, or a later one
-// past a step's: within, the file holds the rich pages, every one timed;
-// past, no further rich page is painted and the file holds the text plain,
-// whole, each word once, and no rich page, and the window says once that it
-// printed plain. A preview's own pages are timed alike and show what the
-// file holds: past, the print from it is plain from its start, untimed.
+// past a step's (the second, the third and last): the printer is sent one
+// job, and what it printed, every sheet of every job kept, is within the
+// rich pages, every one timed; past, no further rich page is painted and the
+// paper holds the text plain, whole, each word once, and no rich page, and
+// the window says once that it printed plain. A preview's own pages are
+// rehearsed alike and painted once, as the paper shows them: past, the print
+// from it is plain from its start, unrehearsed.
 TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
 {
     struct Overrun
@@ -529,15 +587,15 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
         qint64 cost;
         bool over;
     };
-    // The page rich takes three sheets: the later page over is not the last.
-    // The last one (page 0: the last sheet of the row within the allowance)
-    // is judged after it is painted too: a preview paints its pages again
-    // each time it shows them.
+    // The page rich takes three sheets: the second page over is not the
+    // last. The last one, the third (page 0: the last sheet of the row
+    // within the allowance), is judged after it is painted too: on paper,
+    // the two before it were painted whole first.
     const Overrun overruns[] = {
         {"within the allowance", 1, PageProof::WholeAllowance, false},
         {"the first page over", 1, PageProof::WholeAllowance + 1, true},
-        {"a later page over", 2, PageProof::WindowStepAllowance + 1, true},
-        {"the last page over", 0, PageProof::WindowStepAllowance + 1, true},
+        {"the second page over", 2, PageProof::WindowStepAllowance + 1, true},
+        {"the third and last page over", 0, PageProof::WindowStepAllowance + 1, true},
     };
     ProofSeams seams;
     seams.clock = m_clock.clock();
@@ -550,20 +608,21 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                 // A row that fails ends, and the next runs.
                 [&] {
                     ShownForPrint shown(window);
-                    ASSERT_TRUE(shown.show(seams));
+                    ASSERT_TRUE(shown.show(seams, m_jobs));
                     TextOutputs& outputs = shown.outputs();
                     const testsupport::MessageBoxes& boxes = shown.boxes();
                     const QString file = path("printed.pdf");
-                    QFile::remove(file);
                     const int costlyPage = overrun.page > 0 ? overrun.page : int(richSheets);
                     ASSERT_GT(costlyPage, 0);
                     m_clock.costs(costlyPage, overrun.cost);
                     const int pagesBefore = m_clock.pagesEnded();
                     int previewPages = 0;
                     printBy(road.road, outputs, file, false, previewPages);
+                    // One job (after the preview's paint), the page whole in
+                    // it, each word once, rich or plain.
+                    EXPECT_EQ(m_jobs.jobs(), road.road == PrintedBy::PrintFromPreview ? 2 : 1);
                     std::size_t sheets = 0;
-                    const QString words = NumberedPagesWords(file, sheets);
-                    // The page whole, each word once, rich or plain.
+                    const QString words = m_jobs.paperWords(sheets);
                     EXPECT_EQ(words, PrintedWords()) << sheets << " pages";
                     // The clock read the end of each page of a timed print
                     // (a print from the preview is its second):
@@ -588,14 +647,18 @@ TEST_F(PrintTimingTest, APrintedPagePastItsAllowancePrintsTheTextPlainInstead)
                     if (road.road == PrintedBy::PrintFromPreview) {
                         EXPECT_EQ(previewPages, int(sheets));
                     }
+                    if (!overrun.over) {
+                        // The rows over cost the second or the third page.
+                        EXPECT_EQ(sheets, 3U);
+                    }
                 }();
             }
         }
     }
 }
 
-// A print of the selection prints the selection alone, timed alike: rich
-// within its allowance, its text plain alone past it, whole.
+// A print of the selection prints the selection alone, rehearsed alike: rich
+// within its allowance, its text plain alone past it, whole, on paper too.
 TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
 {
     struct Case
@@ -632,7 +695,8 @@ TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
         TextOutputs outputs(&exportToPdf, [] { return QStringLiteral("Report"); });
         outputs.setReader(&widget);
         const QString file = path("selection.pdf");
-        QFile::remove(file);
+        widget.setPrintJobHook(m_jobs.hook());
+        m_jobs.clear(file);
         m_clock.costs(1, c.firstPageCost);
         const int pagesBefore = m_clock.pagesEnded();
         testsupport::WhenPrintDialogPrintsTo(file, [this](QPrintDialog* dialog) {
@@ -644,7 +708,7 @@ TEST_F(PrintTimingTest, APrintedSelectionPastItsAllowancePrintsItsTextPlain)
         outputs.print();
         m_clock.printing(false);
         std::size_t sheets = 0;
-        const QString words = NumberedPagesWords(file, sheets);
+        const QString words = m_jobs.paperWords(sheets);
         EXPECT_EQ(words, PrintedLines(5, 35)) << sheets << " pages";
         const int pagesEnded = m_clock.pagesEnded() - pagesBefore;
         if (c.over) {
@@ -673,7 +737,7 @@ TEST_F(PrintTimingTest, ALaterPrintOfContentThatRanOverStartsPlain)
             // A row that fails ends, and the next runs.
             [&] {
                 ShownForPrint shown(window);
-                ASSERT_TRUE(shown.show(seams));
+                ASSERT_TRUE(shown.show(seams, m_jobs));
                 TextOutputs& outputs = shown.outputs();
                 const testsupport::MessageBoxes& boxes = shown.boxes();
                 const QString file = path("printed.pdf");
@@ -684,7 +748,7 @@ TEST_F(PrintTimingTest, ALaterPrintOfContentThatRanOverStartsPlain)
                 int previewPages = 0;
                 printBy(overrunBy.road, outputs, file, true, previewPages);
                 std::size_t plainSheets = 0;
-                EXPECT_EQ(NumberedPagesWords(file, plainSheets), PrintedWords());
+                EXPECT_EQ(m_jobs.paperWords(plainSheets), PrintedWords());
                 // The first page ran over, and was the only one painted
                 // rich: a second paint of the preview and the print from
                 // it were plain from their start.
@@ -698,7 +762,7 @@ TEST_F(PrintTimingTest, ALaterPrintOfContentThatRanOverStartsPlain)
                     pagesBefore = m_clock.pagesEnded();
                     printBy(later.road, outputs, file, true, previewPages);
                     std::size_t sheets = 0;
-                    EXPECT_EQ(NumberedPagesWords(file, sheets), PrintedWords());
+                    EXPECT_EQ(m_jobs.paperWords(sheets), PrintedWords());
                     EXPECT_EQ(sheets, plainSheets);
                     EXPECT_EQ(m_clock.pagesEnded() - pagesBefore, 0);
                     if (later.road == PrintedBy::PrintFromPreview) {
@@ -715,7 +779,7 @@ TEST_F(PrintTimingTest, ALaterPrintOfContentThatRanOverStartsPlain)
                 pagesBefore = m_clock.pagesEnded();
                 printBy(overrunBy.road, outputs, file, true, previewPages);
                 std::size_t richSheets = 0;
-                EXPECT_EQ(NumberedPagesWords(file, richSheets), words);
+                EXPECT_EQ(m_jobs.paperWords(richSheets), words);
                 EXPECT_GT(richSheets, plainSheets);
                 // A preview paints its pages twice and prints them.
                 const int prints = overrunBy.road == PrintedBy::PrintFromPreview ? 3 : 1;
