@@ -157,12 +157,9 @@ struct SheetMarginsCase
     // Whether the body sets heights past those a page may set: the page
     // shows it without the sheet's, and only what leaves it reads as stored.
     bool pastThePagesHeight = false;
-};
 
-void PrintTo(const SheetMarginsCase& each, std::ostream* out)
-{
-    *out << each.name;
-}
+    friend void PrintTo(const SheetMarginsCase& each, std::ostream* out) { *out << each.name; }
+};
 
 std::vector<SheetMarginsCase> SheetMarginsCases()
 {
