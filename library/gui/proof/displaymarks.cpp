@@ -1646,6 +1646,39 @@ QString FollowedInItem()
     return QStringLiteral("+");
 }
 
+namespace {
+
+// The places of an item among its list's items (ItemPlace), and of a list
+// around an item's list (HoldsList).
+constexpr char16_t OnlyItem = u'~';
+constexpr char16_t FirstItem = u'^';
+constexpr char16_t LastItem = u'$';
+constexpr char16_t AmidItems = u'-';
+constexpr char16_t ListHeld = u'*';
+
+}  // namespace
+
+QChar ItemPlace(bool first, bool last)
+{
+    if (first) {
+        return QChar(last ? OnlyItem : FirstItem);
+    }
+    return QChar(last ? LastItem : AmidItems);
+}
+
+QChar ItemFollowed(QChar place)
+{
+    if (place == QChar(OnlyItem)) {
+        return QChar(FirstItem);
+    }
+    return place == QChar(LastItem) ? QChar(AmidItems) : place;
+}
+
+QChar HoldsList()
+{
+    return QChar(ListHeld);
+}
+
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
 {
     std::vector<std::pair<bool, QString>> heights;
@@ -2045,15 +2078,30 @@ const QRegularExpression& BlockBegun()
 }
 
 // The start tags and the end tags of `blocks`, blocks that begin each
-// other (BeginsItem, one after the other, from the outermost).
+// other (BeginsItem, one after the other, from the outermost). A list's
+// item stands among items where its place says so (ItemPlace), and a list
+// around a list after words of its item (HoldsList); the item's words are
+// "x", the others' not.
 std::pair<QString, QString> BlocksBegun(QStringView blocks)
 {
     QString starts;
     QString ends;
     for (QRegularExpressionMatchIterator each = BlockBegun().globalMatch(blocks); each.hasNext();) {
         const QRegularExpressionMatch block = each.next();
+        const QChar place = block.capturedEnd() < blocks.size() ? blocks.at(block.capturedEnd()) : QChar();
         starts += QStringLiteral("<%1 style=\"%2\">").arg(block.captured(1), block.captured(2).toHtmlEscaped());
-        ends.prepend(QStringLiteral("</%1>").arg(block.captured(1)));
+        QString end = QStringLiteral("</%1>").arg(block.captured(1));
+        if (place == QChar(ListHeld)) {
+            starts += QStringLiteral("<li>w");
+            end.prepend(QStringLiteral("</li>"));
+        }
+        if (place == QChar(LastItem) || place == QChar(AmidItems)) {
+            starts += QStringLiteral("<li>w</li>");
+        }
+        if (place == QChar(FirstItem) || place == QChar(AmidItems)) {
+            end.prepend(QStringLiteral("<li>y</li>"));
+        }
+        ends.prepend(end);
     }
     return {starts, ends};
 }
@@ -2174,7 +2222,11 @@ const QTextBlockFormat& HeightsRead::readNested(QStringView blocks)
         const auto [starts, ends] = BlocksBegun(blocks);
         QTextDocument document;
         document.setHtml(starts + QLatin1Char('x') + ends);
-        known = m_read.insert(key, document.begin().blockFormat());
+        QTextBlock words = document.begin();
+        while (words.isValid() && words.text() != QLatin1String("x")) {
+            words = words.next();
+        }
+        known = m_read.insert(key, (words.isValid() ? words : document.begin()).blockFormat());
     }
     return *known;
 }

@@ -2,6 +2,7 @@
 
 #include "library/gui/proof/runmark.h"
 
+#include <QChar>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -301,6 +302,20 @@ QString BeginsItem(QStringView tag, QStringView declarations);
 // Written after those where a block follows the innermost of them inside
 // another: the toolkit gives that one its bottom margin amid the other.
 QString FollowedInItem();
+// Written right after a list's declarations (BeginsItem) before an item's
+// in a mark's name: where the item stands among its list's items as the
+// body is read whole (the toolkit gives the list's top margin to its first
+// item and its bottom margin to its last, over the items' own). An item is
+// written as its list's last, and the next item of its list turns the
+// mark in place (ItemFollowed: of one length).
+QChar ItemPlace(bool first, bool last);
+// The place of an item that another of its list follows; `place` itself
+// where it is no item's place.
+QChar ItemFollowed(QChar place);
+// Written after the declarations of a list (BeginsItem, of none) around
+// the list of an item, which the list stands in after words of its own
+// item: the toolkit gives a list inside another margins of its own.
+QChar HoldsList();
 
 // The sizes the toolkit reads of a body's markup, written in a mark's name:
 // "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),

@@ -144,6 +144,9 @@ private:
         // stood in it before its last cut (readsItem).
         int itemsBegunByLists = 0;
         bool itemRead = false;
+        // A list: where the place of its last item so far stands in the
+        // body (displaymarks::ItemPlace), -1 for none.
+        qsizetype lastItemPlace = -1;
         // A list of bullets opened again without them around the item it
         // continues: its attributes with them, for its next item.
         bool hidesBullets = false;
@@ -578,10 +581,18 @@ private:
     // opened (`kept`: its attributes as shown), which the toolkit gives its
     // first block.
     void noteCellSheetHeights(const QString& kept);
-    // Where the item just opened is the first of its list (as stored), the
-    // list's heights as a block that the item begins (BeginsItem): the
-    // toolkit gives the item the larger of their top margins.
-    QString firstItemsList();
+    // Of the item at `item` of m_open, its list's heights as a block that the item
+    // begins (BeginsItem) and the item's place among its list's items as
+    // stored (ItemPlace), after those of the lists around its list
+    // (HoldsList): the toolkit gives the list's first item the larger of
+    // their top margins, and its last the list's bottom margin.
+    QString itemsList(std::size_t item);
+    // Whether the mark of the item around the block just opened waits for
+    // words.
+    bool itemMarkWaits() const;
+    // The item whose place `list` notes (lastItemPlace) is followed by
+    // another of the list: its mark says so.
+    void itemFollows(Open& list);
     // The same of a table or a cell, whose mark waits for the first words
     // in it.
     void noteStoredFrameHeights(const QByteArray& tag,
@@ -785,6 +796,10 @@ private:
     // their item before it, which list, whether an item of it follows the
     // cut), for their marks.
     QString m_heightsLeftOut;
+    // Where an item's place stands in m_heightsLeftOut (-1 for none), and
+    // the index of the list it tells of in m_open.
+    qsizetype m_itemPlaceIn = -1;
+    std::size_t m_itemPlaceList = 0;
     // The block whose heights m_heightsLeftOut holds while it is `mark`:
     // where it stood, and its heights as the first of blocks inside each
     // other (displaymarks::BeginsItem).

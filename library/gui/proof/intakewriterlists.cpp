@@ -62,6 +62,7 @@ bool BoundedWriter::startListItem(const QByteArray& tag, const xmlChar** attribu
 
 void BoundedWriter::numberItem(const xmlChar** attributes)
 {
+    itemFollows(m_open.back());
     int number = m_open.back().nextNumber;
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
         int value = 0;
@@ -171,6 +172,7 @@ void BoundedWriter::splitList()
     m_open.back().continues = true;
     m_open.back().list = list.list;
     m_open.back().itemRead = readsItem(list);
+    m_open.back().lastItemPlace = list.lastItemPlace;
     if (m_open.back().itemRead) {
         noteSeam(depthOf(ElementKind::List), itemSeamHeights({list}, 0, true), list.list);
     }

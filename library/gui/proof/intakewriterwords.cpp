@@ -408,7 +408,13 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
     }
     // The sheet's come before the block's own, which win over them.
     const QString fromSheet = sheetHeights(m_open.size());
-    if (stored != shown || !fromSheet.isEmpty()) {
+    // A sheet's heights on an item's list give the item its margins.
+    const bool listSheet =
+        role == ElementKind::ListItem && m_open.size() >= 2 && !sheetHeights(m_open.size() - 1).isEmpty();
+    // A block that begins an item whose mark waits: the toolkit reads the
+    // two as one.
+    const bool beginsMarkedItem = role == ElementKind::Block && m_open.back().beginsItem && itemMarkWaits();
+    if (stored != shown || !fromSheet.isEmpty() || listSheet || beginsMarkedItem) {
         // The margins of a block that ends what is open stay out, as shown.
         noteHeightsLeftOut(
             tag,
@@ -441,15 +447,28 @@ void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& dec
     // reads the two as one, the top margin the larger of theirs, the rest
     // as the inner one's own (displaymarks::BeginsItem, one after the other).
     const std::size_t depth = m_open.size();
-    const bool inWaiting = !m_heightsLeftOut.isEmpty() && m_heightsLeftOut == m_heightsWaiting.mark && depth >= 2
-                           && m_heightsWaiting.depth == depth - 1 && m_open[depth - 2].role == ElementKind::Block
-                           && m_heightsWaiting.tag == m_open[depth - 2].tag
-                           && m_heightsWaiting.attributes == m_open[depth - 2].attributes;
+    const bool inWaiting =
+        !m_heightsLeftOut.isEmpty() && m_heightsLeftOut == m_heightsWaiting.mark && depth >= 2
+        && m_heightsWaiting.depth == depth - 1
+        && (m_open[depth - 2].role == ElementKind::Block || m_open[depth - 2].role == ElementKind::ListItem)
+        && m_heightsWaiting.tag == m_open[depth - 2].tag && m_heightsWaiting.attributes == m_open[depth - 2].attributes;
     const QString own = displaymarks::BeginsItem(QString::fromLatin1(tag), declarations);
-    // The first item of a list, as the first block of the list's.
-    const QString list = firstItemsList();
+    // An item of a list, as a block of the list's; a block that begins an
+    // item of no mark, as a block of the item's.
+    const bool beginsItem = m_open.back().role != ElementKind::ListItem && m_open.back().beginsItem && depth >= 3
+                            && m_open[depth - 2].role == ElementKind::ListItem;
+    const std::size_t item = beginsItem ? depth - 2 : depth - 1;
+    QString list = itemsList(item);
+    const qsizetype place = list.size() - 1;
+    if (beginsItem && !list.isEmpty()) {
+        list += displaymarks::BeginsItem(QString::fromLatin1(m_open[item].tag), m_open[item].heights);
+    }
     const QString blocks = inWaiting ? m_heightsWaiting.blocks + own : list + own;
     m_heightsLeftOut = inWaiting || !list.isEmpty() ? blocks : declarations;
+    if (!inWaiting) {
+        m_itemPlaceIn = place;
+        m_itemPlaceList = item - 1;
+    }
     sheetOnly = sheetOnly && (!inWaiting || m_heightsWaiting.sheetOnly);
     m_heightsWaiting = {m_heightsLeftOut, blocks, depth, tag, m_open.back().attributes, sheetOnly};
     m_sheetOnlyMark = sheetOnly ? m_heightsLeftOut : QString();
@@ -465,8 +484,39 @@ void BoundedWriter::writeHeightsMark(bool alone)
     if (m_heightsLeftOut == m_sheetOnlyMark) {
         m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});
     }
+    if (m_itemPlaceIn >= 0 && m_itemPlaceList < m_open.size() && m_open[m_itemPlaceList].role == ElementKind::List) {
+        // The name as written, escaped.
+        const qsizetype name = mark.indexOf(m_heightsLeftOut.toHtmlEscaped());
+        if (name >= 0) {
+            m_open[m_itemPlaceList].lastItemPlace =
+                m_body.size() + name + m_heightsLeftOut.left(m_itemPlaceIn).toHtmlEscaped().size();
+        }
+    }
+    m_itemPlaceIn = -1;
     m_body += mark;
     m_heightsLeftOut.clear();
+}
+
+void BoundedWriter::itemFollows(Open& list)
+{
+    const qsizetype at = std::exchange(list.lastItemPlace, -1);
+    // Each checked where it stands: a sheet shown with its heights took
+    // the marks before it away.
+    if (at < 1 || at >= m_body.size() || m_body.at(at - 1) != QLatin1Char('}')) {
+        return;
+    }
+    const QChar place = m_body.at(at);
+    const QChar followed = displaymarks::ItemFollowed(place);
+    if (followed == place) {
+        return;
+    }
+    m_body[at] = followed;
+    for (auto mark = m_sheetOnlyMarksAt.rbegin(); mark != m_sheetOnlyMarksAt.rend(); ++mark) {
+        if (mark->at <= at && at < mark->at + mark->text.size()) {
+            mark->text[at - mark->at] = followed;
+            break;
+        }
+    }
 }
 
 void BoundedWriter::dropSheetOnlyMarks(const QString& sheet)
@@ -641,18 +691,35 @@ void BoundedWriter::noteCellSheetHeights(const QString& kept)
     m_sheetOnlyMark = own ? QString() : m_heightsLeftOut;
 }
 
-QString BoundedWriter::firstItemsList()
+bool BoundedWriter::itemMarkWaits() const
 {
     const std::size_t depth = m_open.size();
-    if (depth < 2 || m_open.back().role != ElementKind::ListItem) {
+    return !m_heightsLeftOut.isEmpty() && m_heightsLeftOut == m_heightsWaiting.mark && depth >= 2
+           && m_heightsWaiting.depth == depth - 1 && m_open[depth - 2].role == ElementKind::ListItem;
+}
+
+QString BoundedWriter::itemsList(std::size_t item)
+{
+    const std::size_t depth = item + 1;
+    if (depth < 2 || m_open[item].role != ElementKind::ListItem) {
         return QString();
     }
     const Open& list = m_open[depth - 2];
-    if (list.role != ElementKind::List || list.items != 1 || list.continues) {
+    if (list.role != ElementKind::List) {
         return QString();
     }
-    return displaymarks::BeginsItem(QString::fromLatin1(list.tag),
-                                    sheetHeights(depth - 1) + BlockHeightsDeclared(list.attributes));
+    const bool first = list.items == 1 && !list.continues;
+    QString around;
+    for (std::size_t each = 0; each + 2 < depth; ++each) {
+        if (m_open[each].role == ElementKind::List) {
+            around +=
+                displaymarks::BeginsItem(QString::fromLatin1(m_open[each].tag), QString()) + displaymarks::HoldsList();
+        }
+    }
+    return around
+           + displaymarks::BeginsItem(QString::fromLatin1(list.tag),
+                                      sheetHeights(depth - 1) + BlockHeightsDeclared(list.attributes))
+           + displaymarks::ItemPlace(first, true);
 }
 
 std::vector<QStringView> BoundedWriter::sheetsRead() const

@@ -75,6 +75,13 @@ inline QString UpToThePagesHeight()
     return tall;
 }
 
+// UpToThePagesHeight and a picture that takes the heights left: what a
+// style sheet after it sets is past them.
+inline QString ThePagesHeight()
+{
+    return UpToThePagesHeight() + QStringLiteral("<p><img src=\"last\" width=\"8\" height=\"1152\"></p>");
+}
+
 // After UpToThePagesHeight: a picture that takes the heights left (counted
 // twice), then tables whose borders the display leaves out, every word of
 // their cells one of its own ("cellone" to "cellnine", "inner...").
@@ -501,6 +508,21 @@ inline QStringList Signature(const QTextDocument& document, Margins margins = Ma
         }
     }
     return lines;
+}
+
+// The blocks' lines of signature `lines`, without the count of each block's
+// item in its list: a list that the display cuts past a step's end goes on
+// in a list of its own, whose items the toolkit counts afresh.
+inline QStringList BlocksWithoutItemCounts(const QStringList& lines)
+{
+    static const QRegularExpression ItemCount(QStringLiteral(" item \\d+"));
+    QStringList blocks;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("block "))) {
+            blocks.append(QString(line).remove(ItemCount));
+        }
+    }
+    return blocks;
 }
 
 // The signature of the toolkit's reading of `html`. What leaves by the

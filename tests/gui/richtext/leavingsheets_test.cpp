@@ -5,14 +5,10 @@
 // the earlier sheet's. The reference is the toolkit's reading of the body as
 // it was written, not the Editing form, which the intake writes of it.
 
-#include "library/gui/proof/htmlpieces.h"
 #include "library/gui/proof/textdocument.h"
 #include "tests/gui/richtext/leavingcompare.h"
 #include "tests/gui/richtext/shownbody.h"
-#include "tests/support/editingroundtrip.h"
 
-#include <QLatin1String>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,15 +17,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 namespace {
 
+using leavingcompare::BlocksWithoutItemCounts;
 using leavingcompare::FirstDifference;
 using leavingcompare::Signature;
-using leavingcompare::SignatureOfHtml;
+using leavingcompare::ThePagesHeight;
 using shownbody::ShownBody;
 using shownbody::Window;
 
@@ -45,20 +41,6 @@ struct SheetsCase
     // and marks the words at the cut; its blocks' formats read as stored.
     bool listPastAStep = false;
 };
-
-// The blocks' lines of signature `lines`, without the count of each block's
-// item in its list.
-QStringList BlocksWithoutItemCounts(const QStringList& lines)
-{
-    static const QRegularExpression ItemCount(QStringLiteral(" item \\d+"));
-    QStringList blocks;
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("block "))) {
-            blocks.append(QString(line).remove(ItemCount));
-        }
-    }
-    return blocks;
-}
 
 // Blocks that each of the rules below tells apart, in two halves.
 const QString BlocksBefore = QStringLiteral("<p>one</p><p class=\"c\">two</p>");
@@ -94,14 +76,6 @@ QString ManyItems(int count)
 const QString OwnSizeAmid =
     QStringLiteral("<p class=\"c\">before <span style=\"font-size:11px\">own</span> after</p><p><span "
                    "style=\"font-size:13px\">first</span> then</p>");
-
-// Pictures that take the heights a page may set: the rules of the sheets
-// set more, which the page leaves out.
-QString ThePagesHeight()
-{
-    return leavingcompare::UpToThePagesHeight()
-           + QStringLiteral("<p><img src=\"last\" width=\"8\" height=\"1152\"></p>");
-}
 
 std::vector<SheetsCase> SheetsCases()
 {
@@ -234,24 +208,14 @@ TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
     }
 
     // Opened in an editor, a word typed, saved.
-    TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
-    testsupport::OpenForEditing(opened, sheets.html);
-    testsupport::TypeInTheMiddle(opened, QStringLiteral("typed"));
-    testsupport::TypeInTheMiddle(stored, QStringLiteral("typed"));
-    const QStringList expected = SignatureOfHtml(DocumentHtml(stored));
-    const QStringList saved = SignatureOfHtml(DocumentHtml(opened));
-    EXPECT_TRUE(saved == expected) << "saved: " << FirstDifference(expected, saved);
+    shownbody::ExpectSavedAsStored(sheets.html, stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets,
                          LeavingSheetsTest,
                          ::testing::ValuesIn(SheetsCases()),
                          [](const ::testing::TestParamInfo<SheetsCase>& info) {
-                             std::string name;
-                             for (const char c : info.param.name) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
+                             return shownbody::CaseName(info.param.name);
                          });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/leavingcompare.h"
+#include "tests/support/editingroundtrip.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/textmouse.h"
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -396,6 +398,31 @@ inline void ExpectWordsPartLeavesByEveryRoad(ShownBody& shown,
     const std::unique_ptr<QTextDocument> printed = LeavingText(shownPart).document("pdf");
     const QStringList printedFormats = leavingcompare::Signature(*printed);
     EXPECT_TRUE(printedFormats == expectedPrinted) << "print: " << FirstDifference(expectedPrinted, printedFormats);
+}
+
+// `html` opened in an editor, a word typed in it and saved, reads as
+// `stored`, the toolkit's reading of it, with the same word typed.
+inline void ExpectSavedAsStored(const QString& html, TextDocument& stored)
+{
+    using leavingcompare::FirstDifference;
+    using leavingcompare::SignatureOfHtml;
+    TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::OpenForEditing(opened, html);
+    testsupport::TypeInTheMiddle(opened, QStringLiteral("typed"));
+    testsupport::TypeInTheMiddle(stored, QStringLiteral("typed"));
+    const QStringList expected = SignatureOfHtml(DocumentHtml(stored));
+    const QStringList saved = SignatureOfHtml(DocumentHtml(opened));
+    EXPECT_TRUE(saved == expected) << "saved: " << FirstDifference(expected, saved);
+}
+
+// A case's name as a test's: its letters and digits, '_' for the rest.
+inline std::string CaseName(const std::string& name)
+{
+    std::string written;
+    for (const char c : name) {
+        written += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return written;
 }
 
 }  // namespace shownbody
