@@ -28,6 +28,18 @@ namespace richtextintake::detail {
 
 using richtextcosts::Cost;
 
+namespace {
+
+// Whether `role` stands in a cell's flow of words: markup, blocks, lists
+// and their items, as opposed to the rows and cells of a table.
+bool InCellFlow(ElementKind role)
+{
+    return role == ElementKind::Block || role == ElementKind::Inline || role == ElementKind::List
+           || role == ElementKind::ListItem;
+}
+
+}  // namespace
+
 void BoundedWriter::startRowElement(const QByteArray& tag, const xmlChar** attributes)
 {
     if (innermost() == ElementKind::Row && m_open.back().implied) {
@@ -104,18 +116,26 @@ void BoundedWriter::enterCell()
             openCell(QByteArrayLiteral("td"), 1, 1, QString());
         }
     }
-    // A table that begins a cell, in the cell's own block or in blocks that
-    // begin it: the marks of the cell and its table that wait for words go
-    // in that block, which the toolkit reads before the table. The words
-    // inside stand in the table inside, whose own marks they carry.
-    std::size_t around = m_open.size();
-    while (around > 0
-           && (m_open[around - 1].role == ElementKind::Block || m_open[around - 1].role == ElementKind::Inline)) {
-        --around;
-    }
-    if (m_frameHeightsWaiting > 0 && around > 0 && m_open[around - 1].role == ElementKind::Cell && !editing()) {
+    // A table that begins a cell, in the cell's own block or in the blocks,
+    // lists and items that begin it: the marks of the cell and its table
+    // that wait for words go in the block the toolkit reads before the
+    // table. The words inside stand in the table inside, whose own marks
+    // they carry.
+    if (inCellFlow()) {
         markStoredFrameHeights(true);
     }
+}
+
+bool BoundedWriter::inCellFlow() const
+{
+    if (m_frameHeightsWaiting == 0 || editing()) {
+        return false;
+    }
+    std::size_t around = m_open.size();
+    while (around > 0 && InCellFlow(m_open[around - 1].role)) {
+        --around;
+    }
+    return around > 0 && m_open[around - 1].role == ElementKind::Cell;
 }
 
 void BoundedWriter::displace()

@@ -833,6 +833,16 @@ void BoundedWriter::markStoredFrameHeights(bool alone)
     }
 }
 
+void BoundedWriter::endCell()
+{
+    // A cell whose marks no words nor table took (a picture alone): they go
+    // on a character added at its end, which the toolkit reads in the
+    // picture's block. After a rule it would read a block of its own.
+    if (inCellFlow() && !EndsWithRule(m_body)) {
+        markStoredFrameHeights(true);
+    }
+}
+
 void BoundedWriter::noteSeam(int depth, const QString& before, int list, int definitions)
 {
     // Cuts with no words between them are one seam of each list.
@@ -885,7 +895,7 @@ void BoundedWriter::markStoredHeights()
     // character stands before in the rule's block: a break opportunity of
     // the display begins them, and the names go on the words' first
     // character after it.
-    if ((!m_heightsLeftOut.isEmpty() || !m_seams.empty()) && EndsWithRule(m_body)) {
+    if ((!m_heightsLeftOut.isEmpty() || !m_seams.empty() || m_frameHeightsWaiting > 0) && EndsWithRule(m_body)) {
         m_body += displaymarks::Added(QStringView(u"\u200B"));
     }
     if (!m_heightsLeftOut.isEmpty()) {
