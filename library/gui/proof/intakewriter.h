@@ -313,6 +313,9 @@ private:
     // Whether the innermost open element stands in a cell's flow (past
     // markup, blocks, lists and items) while marks of frames wait.
     bool inCellFlow() const;
+    // Writes the marks of a cell that a table begins where the toolkit reads
+    // them before that table.
+    void markFramesBeforeTable();
     // Writes the marks of the cell about to end, and of its table, that no
     // words took.
     void endCell();

@@ -122,7 +122,31 @@ void BoundedWriter::enterCell()
     // table. The words inside stand in the table inside, whose own marks
     // they carry.
     if (inCellFlow()) {
-        markStoredFrameHeights(true);
+        markFramesBeforeTable();
+    }
+}
+
+void BoundedWriter::markFramesBeforeTable()
+{
+    // Right after blocks that ended the toolkit reads the table with no
+    // block of its own before it: the marks go in the innermost of those,
+    // before the end tags.
+    qsizetype at = m_body.size();
+    while (m_endedAt == m_body.size() && at > 0 && m_body.at(at - 1) == QLatin1Char('>')) {
+        const qsizetype tag = m_body.lastIndexOf(QLatin1Char('<'), at - 1);
+        if (tag < 0 || m_body.at(tag + 1) != QLatin1Char('/')) {
+            break;
+        }
+        at = tag;
+    }
+    const QString ends = m_body.mid(at);
+    m_body.truncate(at);
+    markStoredFrameHeights(true);
+    const qsizetype added = m_body.size() - at;
+    m_body += ends;
+    m_endedAt += m_endedAt >= at ? added : 0;
+    for (SeamWritten& seam : m_seamsWritten) {
+        seam.at += seam.at >= at ? added : 0;
     }
 }
 

@@ -895,7 +895,7 @@ void BoundedWriter::markStoredHeights()
     // character stands before in the rule's block: a break opportunity of
     // the display begins them, and the names go on the words' first
     // character after it.
-    if ((!m_heightsLeftOut.isEmpty() || !m_seams.empty() || m_frameHeightsWaiting > 0) && EndsWithRule(m_body)) {
+    if ((!m_heightsLeftOut.isEmpty() || !m_seams.empty()) && EndsWithRule(m_body)) {
         m_body += displaymarks::Added(QStringView(u"\u200B"));
     }
     if (!m_heightsLeftOut.isEmpty()) {

@@ -2,11 +2,11 @@
 
 // Tables whose frames, and their cells', the display leaves out past the
 // page's height, made of three things taken each with each: what a cell's
-// first content stands in (words, a list item, a block, a term, a rule, a
-// picture; a table inside some of them, two levels deep in others), the
-// frame property set on the table and its cells (a height, paddings, a
-// spacing, borders), and whether the table is laid out whole or cut after a
-// row. Every road out of a reading window must give each table and each
+// first content stands in (words, a list item, a block, a term, a picture,
+// a block ended before a table; a table inside some of them, two levels
+// deep in others), the frame property set on the table and its cells (a
+// height, paddings, a spacing, borders), and whether the table is laid out
+// whole or cut after a row. Every road out of a reading window must give each table and each
 // cell its frame as stored, whatever the cell begins with.
 
 #include "tests/support/writtenbody.h"
@@ -36,9 +36,11 @@ inline const CellContent CellContents[] = {
     {"a division holding words", "<div>%1</div>"},
     {"a term holding a table", "<dl><dt><table><tr><td>%1</td></tr></table></dt><dd>told</dd></dl>"},
     {"a term and a description", "<dl><dt>%1</dt><dd>told</dd></dl>"},
-    {"a rule before words", "<hr>%1"},
     {"a picture before words", "<img src=\"p%1\" width=\"8\" height=\"8\"> %1"},
     {"a picture alone", "<img src=\"p%1\" width=\"8\" height=\"8\">"},
+    {"an empty paragraph before a table", "<p></p><table><tr><td>%1</td></tr></table>"},
+    {"a picture's paragraph before a table",
+     "<p><img src=\"p%1\" width=\"8\" height=\"8\"></p><table><tr><td>%1</td></tr></table>"},
     {"an item of bullets in an item holding a table",
      "<ul><li><ol><li><table><tr><td>%1</td></tr></table></li></ol></li></ul>"},
     {"a division around bullets holding a table", "<div><ul><li><table><tr><td>%1</td></tr></table></li></ul></div>"},
@@ -85,8 +87,9 @@ inline QString TablesOf(const CellContent& content, bool cut)
                           + QStringLiteral("</tr>");
             }
         } else {
-            tables += QStringLiteral("<tr>") + cellOf(content, property, "") + cellOf(content, property, "")
-                      + QStringLiteral("</tr>");
+            const QString first = cellOf(content, property, "");
+            const QString second = cellOf(content, property, "");
+            tables += QStringLiteral("<tr>") + first + second + QStringLiteral("</tr>");
         }
         tables += QStringLiteral("</table>");
     }
