@@ -620,6 +620,9 @@ void BoundedWriter::closeTo(std::size_t size, bool atCut)
                    && !(m_marker.isEmpty() && (endsWithEmptyBlocks() || nothingOfItemWritten()))) {
             writeMarker();
         }
+        if (m_open.back().role == ElementKind::Cell) {
+            endCell();
+        }
         if (m_open.back().role == ElementKind::Cell && !m_tables.empty()) {
             // What stands after it outside every cell goes on in it.
             TableWritten& table = m_tables.back();

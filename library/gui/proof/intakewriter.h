@@ -313,6 +313,15 @@ private:
     // Makes room for a table that stands in a table outside every cell: a
     // row and a cell of their own.
     void enterCell();
+    // Whether the innermost open element stands in a cell's flow (past
+    // markup, blocks, lists and items) while marks of frames wait.
+    bool inCellFlow() const;
+    // Writes the marks of a cell that a table begins where the toolkit reads
+    // them before that table.
+    void markFramesBeforeTable();
+    // Writes the marks of the cell about to end, and of its table, that no
+    // words took.
+    void endCell();
     // Writes what follows (until placeBack) where the toolkit shows what
     // stands in the innermost table outside every cell.
     void displace();
@@ -602,7 +611,8 @@ private:
                                 bool heightsShort);
     // Writes the marks of the tables and cells open whose heights the
     // display leaves out, before the first words in them; `alone`, before a
-    // table that begins a cell, on characters added for them.
+    // table that begins a cell or at the end of a cell that no words began,
+    // on characters added for them.
     void markStoredFrameHeights(bool alone = false);
     // Notes that list `list`, open at `depth` (1 for one in no other), goes
     // on after a cut of the display, its item before the cut as it declared

@@ -28,6 +28,18 @@ namespace richtextintake::detail {
 
 using richtextcosts::Cost;
 
+namespace {
+
+// Whether `role` stands in a cell's flow of words: markup, blocks, lists
+// and their items, as opposed to the rows and cells of a table.
+bool InCellFlow(ElementKind role)
+{
+    return role == ElementKind::Block || role == ElementKind::Inline || role == ElementKind::List
+           || role == ElementKind::ListItem;
+}
+
+}  // namespace
+
 void BoundedWriter::startRowElement(const QByteArray& tag, const xmlChar** attributes)
 {
     if (innermost() == ElementKind::Row && m_open.back().implied) {
@@ -104,18 +116,50 @@ void BoundedWriter::enterCell()
             openCell(QByteArrayLiteral("td"), 1, 1, QString());
         }
     }
-    // A table that begins a cell, in the cell's own block or in blocks that
-    // begin it: the marks of the cell and its table that wait for words go
-    // in that block, which the toolkit reads before the table. The words
-    // inside stand in the table inside, whose own marks they carry.
+    // A table that begins a cell, in the cell's own block or in the blocks,
+    // lists and items that begin it: the marks of the cell and its table
+    // that wait for words go in the block the toolkit reads before the
+    // table. The words inside stand in the table inside, whose own marks
+    // they carry.
+    if (inCellFlow()) {
+        markFramesBeforeTable();
+    }
+}
+
+void BoundedWriter::markFramesBeforeTable()
+{
+    // Right after blocks that ended the toolkit reads the table with no
+    // block of its own before it: the marks go in the innermost of those,
+    // before the end tags.
+    qsizetype at = m_body.size();
+    while (m_endedAt == m_body.size() && at > 0 && m_body.at(at - 1) == QLatin1Char('>')) {
+        const qsizetype tag = m_body.lastIndexOf(QLatin1Char('<'), at - 1);
+        if (tag < 0 || m_body.at(tag + 1) != QLatin1Char('/')) {
+            break;
+        }
+        at = tag;
+    }
+    const QString ends = m_body.mid(at);
+    m_body.truncate(at);
+    markStoredFrameHeights(true);
+    const qsizetype added = m_body.size() - at;
+    m_body += ends;
+    m_endedAt += m_endedAt >= at ? added : 0;
+    for (SeamWritten& seam : m_seamsWritten) {
+        seam.at += seam.at >= at ? added : 0;
+    }
+}
+
+bool BoundedWriter::inCellFlow() const
+{
+    if (m_frameHeightsWaiting == 0 || editing()) {
+        return false;
+    }
     std::size_t around = m_open.size();
-    while (around > 0
-           && (m_open[around - 1].role == ElementKind::Block || m_open[around - 1].role == ElementKind::Inline)) {
+    while (around > 0 && InCellFlow(m_open[around - 1].role)) {
         --around;
     }
-    if (m_frameHeightsWaiting > 0 && around > 0 && m_open[around - 1].role == ElementKind::Cell && !editing()) {
-        markStoredFrameHeights(true);
-    }
+    return around > 0 && m_open[around - 1].role == ElementKind::Cell;
 }
 
 void BoundedWriter::displace()

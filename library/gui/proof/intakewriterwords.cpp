@@ -57,6 +57,20 @@ bool EndsWithRule(const QString& body)
     return tag >= 0 && written.mid(tag).startsWith(QLatin1String("<hr")) && written.endsWith(QLatin1String("/>"));
 }
 
+// Whether `body` ends with a cell's start tag, white space after it: the
+// cell holds nothing yet.
+bool EndsWithCellStart(const QString& body)
+{
+    const QStringView written = QStringView(body).trimmed();
+    const qsizetype tag = written.lastIndexOf(QLatin1Char('<'));
+    if (tag < 0) {
+        return false;
+    }
+    const QStringView last = written.mid(tag);
+    return (last.startsWith(QLatin1String("<td")) || last.startsWith(QLatin1String("<th")))
+           && last.endsWith(QLatin1Char('>'));
+}
+
 // Where the body holds the place of sheets: "<style>first-end</style>",
 // which the page's sheets replace.
 constexpr QLatin1String SheetPlaceStart("<style>");
@@ -897,6 +911,17 @@ void BoundedWriter::markStoredFrameHeights(bool alone)
         if (open->role == ElementKind::Table) {
             break;
         }
+    }
+}
+
+void BoundedWriter::endCell()
+{
+    // A cell whose marks no words nor table took, a picture alone: they go
+    // on a character added after it, which the toolkit reads in the
+    // picture's block. In a cell that holds nothing, or ends with a rule,
+    // the character would read as a line of its own.
+    if (inCellFlow() && !EndsWithRule(m_body) && !EndsWithCellStart(m_body)) {
+        markStoredFrameHeights(true);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/proof/textdocument.h"
+#include "tests/gui/richtext/cellframeshapes.h"
 #include "tests/support/repeatedunits.h"
 #include "tests/support/writtenbody.h"
 
@@ -110,7 +111,7 @@ inline QString WordsPastThePagesHeight()
 // The shapes past the page's height, named, each body made when read.
 inline std::vector<std::pair<QString, testsupport::WrittenBody>> PastThePagesHeight()
 {
-    return {
+    std::vector<std::pair<QString, testsupport::WrittenBody>> shapes = {
         {QStringLiteral("pictures past the page's height"),
          [] {
              return UpToThePagesHeight()
@@ -290,6 +291,16 @@ inline std::vector<std::pair<QString, testsupport::WrittenBody>> PastThePagesHei
                         "<span style=\"font-size:Large\">large</span></p><p>after</p>");
          }},
     };
+    // Tables and cells whose frames the display leaves out, whatever their
+    // cells begin with.
+    for (auto& shape : cellframeshapes::Shapes(
+             [] {
+                 return UpToThePagesHeight() + QStringLiteral("<p><img src=\"last\" width=\"8\" height=\"1152\"></p>");
+             },
+             [] { return QStringLiteral("<p>") + WordsPastThePagesHeight() + QStringLiteral("</p><p>after</p>"); })) {
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
 }
 
 // A table whose middle row's long cell holds `open`, three long runs of words
