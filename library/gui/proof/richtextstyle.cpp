@@ -360,6 +360,45 @@ bool PlainSelector(const QString& selector)
     return true;
 }
 
+// A `font` shorthand without its size, where it sets one of a length: the
+// toolkit reads the style and weight words before the size and the family
+// after it, whatever the size token is, and sets no size of one that is no
+// size. Empty where it sets none of a length.
+QString SizelessFont(const QString& value)
+{
+    static const char* const StylesAndWeights[] = {"normal", "italic", "oblique", "bold", "bolder", "lighter"};
+    qsizetype at = 0;
+    while (at < value.size()) {
+        while (at < value.size() && value.at(at).isSpace()) {
+            ++at;
+        }
+        qsizetype end = at;
+        while (end < value.size() && !value.at(end).isSpace()) {
+            ++end;
+        }
+        const QStringView word = QStringView(value).mid(at, end - at);
+        const bool styleOrWeight =
+            std::all_of(word.begin(), word.end(), IsAsciiDigit)
+            || std::any_of(std::begin(StylesAndWeights), std::end(StylesAndWeights), [&word](const char* each) {
+                   return word.compare(QLatin1String(each), Qt::CaseInsensitive) == 0;
+               });
+        if (word.isEmpty() || !styleOrWeight) {
+            break;
+        }
+        at = end;
+    }
+    // The size: a number and its unit, up to a line height after '/'.
+    qsizetype end = at;
+    while (end < value.size() && !value.at(end).isSpace() && value.at(end) != QLatin1Char('/')) {
+        ++end;
+    }
+    double pixels = 0;
+    if (end == at || ClampedLengths(value.mid(at, end - at), Measure::FontSize, &pixels).isEmpty() || pixels <= 0) {
+        return QString();
+    }
+    return value.left(at) + QLatin1String("none") + value.mid(end);
+}
+
 }  // namespace
 
 HeightAllowance HeightAllowance::Counting(double pixels)
@@ -464,9 +503,17 @@ QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcos
             continue;
         }
         double pixels = 0;
-        const QString clamped = ClampedLengths(value, property->measure, &pixels);
-        if (clamped.isEmpty() || (values && !values->admits(name, clamped))
-            || (property->vertical && !heights.take(pixels))) {
+        QString clamped = ClampedLengths(value, property->measure, &pixels);
+        const auto admitted = [&name, values](const QString& each) {
+            return !each.isEmpty() && (!values || values->admits(name, each));
+        };
+        if (!admitted(clamped)) {
+            continue;
+        }
+        // A `font` shorthand whose size does not fit keeps its style, weight
+        // and family.
+        if (property->vertical && !heights.take(pixels)
+            && (name != QLatin1String("font") || !admitted(clamped = SizelessFont(clamped)))) {
             continue;
         }
         // Declarations parted by a space.

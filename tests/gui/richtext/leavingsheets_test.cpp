@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,7 @@ std::vector<SheetsCase> SheetsCases()
         {"font sizes the page keeps",
          QStringLiteral("<style>p { font-size:30px } li.c { font-size:20pt } td.c { font-size:11pt }</style>") + Blocks
              + OwnSizeAmid},
-        // A shorthand's size too (its style and family leave as shown).
+        // A shorthand's size too.
         {"font sizes on list items past the page's height",
          QStringLiteral("<style>li { font-size:24px } li.c { font:15pt serif }</style>") + ThePagesHeight() + Blocks,
          true},
@@ -286,11 +287,48 @@ std::vector<SheetsCase> SiblingCases()
     return cases;
 }
 
+// `font` shorthands past the heights a page may set: the page leaves out
+// their sizes alone, and shows the style, weight and family they set (or
+// set back to normal) as stored.
+std::vector<SheetsCase> FontShorthandCases()
+{
+    const char* const sheets[] = {
+        "p.c { font: italic bold 15pt serif }",
+        "p { font-weight:bold; font-style:italic } p.c { font: 15pt serif } h3 { font: oblique 30px }",
+        "li.c { font: oblique 600 20px/2 \"Times New Roman\", serif } td.c { font: italic 11pt }",
+        "td { font: bold 22px sans-serif } li { font: italic 13px serif } li.c { font-size:9px }",
+    };
+    struct Placement
+    {
+        const char* name;
+        QString blocks;
+    };
+    const Placement placements[] = {
+        {"past the page's height", ThePagesHeight() + Blocks},
+        {"in a block past the page's height",
+         ThePagesHeight() + QStringLiteral("<div>") + Blocks + QStringLiteral("</div>")},
+    };
+    std::vector<SheetsCase> cases;
+    int number = 0;
+    for (const char* const sheet : sheets) {
+        ++number;
+        for (const Placement& placement : placements) {
+            for (const bool body : {false, true}) {
+                const QString html = QStringLiteral("<style>%1</style>").arg(QLatin1String(sheet)) + placement.blocks;
+                cases.push_back(
+                    {"font shorthand " + std::to_string(number) + " " + placement.name + (body ? " in a body" : ""),
+                     body ? QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>") : html, true});
+            }
+        }
+    }
+    return cases;
+}
+
 std::vector<SheetsCase> AllCases()
 {
     std::vector<SheetsCase> cases = SheetsCases();
-    for (SheetsCase& sibling : SiblingCases()) {
-        cases.push_back(std::move(sibling));
+    for (std::vector<SheetsCase> more : {SiblingCases(), FontShorthandCases()}) {
+        std::move(more.begin(), more.end(), std::back_inserter(cases));
     }
     return cases;
 }
