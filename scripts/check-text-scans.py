@@ -56,6 +56,8 @@ SITES = [
      "the attributes read forward past the value just read"),
     ("library/gui/proof/htmlparts.cpp", "page.indexOf(mark, from)",
      "each kind of mark looked for again only once the last found is passed"),
+    ("library/gui/proof/richtextintake.cpp", "text.indexOf('<', at + 1)",
+     "the tags read forward, each '<' passed over once"),
     ("library/gui/proof/intakewriterwords.cpp", "m_body.indexOf(SheetPlaceStart, next)",
      "the places of the sheets read forward; the reading goes on after each"),
     ("library/gui/proof/intakewriterwords.cpp", "m_body.indexOf(SheetPlaceEnd, begins)",
