@@ -234,8 +234,9 @@ QHash<QString, QString> FontSizesRead(const QString& attributes)
             if (property == QLatin1String("font-size")) {
                 ReadFontSize(value, sizes);
             } else if (property == QLatin1String("font")) {
+                // The size may be followed by '/' and a line height.
                 for (const QStringView word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                    ReadFontSize(word, sizes);
+                    ReadFontSize(word.left(word.indexOf(QLatin1Char('/'))), sizes);
                 }
             }
         }

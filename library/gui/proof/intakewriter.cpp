@@ -155,6 +155,10 @@ bool BoundedWriter::unwrapsPast(ElementKind role, int deepest, const char* separ
 void BoundedWriter::startDropped(const QByteArray& tag)
 {
     m_dropped = 1;
+    // Among the blocks, a sheet is an element before the next.
+    if (!m_body.isEmpty()) {
+        noteSibling(tag, QString(), false);
+    }
     m_inStyle = tag == "style" && ++m_sheets <= MaximumStyleSheets;
     if (m_inStyle) {
         m_sheetText += QLatin1Char('\n');
@@ -567,6 +571,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (tableBeginsTerm) {
         m_open.back().blockBeforeTable = startTag;
     }
+    noteSibling(tag, attributes, true);
     AppendStartTag(m_body, tag, attributes);
     Open opened;
     opened.tag = tag;

@@ -69,6 +69,10 @@ public:
     // holds open.
     void strayEnd(const char* name);
     void text(const QString& text);
+    // The text opens neither <html> nor <body>: the toolkit reads its
+    // top-level blocks straight under the document's root, where they have
+    // no siblings for a sheet's rules.
+    void topUnderTheRoot() { m_topUnderTheRoot = true; }
     BoundedPage page();
 
 private:
@@ -581,6 +585,10 @@ private:
     // sets them, every element holds its own, so that a mark tells each
     // change of sizes (markStoredSizes).
     void noteSheetFontSizes(const QByteArray& tag, const xmlChar** attributes);
+    // An element of `tag` and (written) `attributes` begins at the depth of
+    // what is open: the sibling of those begun there before it, under the
+    // same parent, for the sheet's rules. `opens` when it holds elements.
+    void noteSibling(const QByteArray& tag, const QString& attributes, bool opens);
     // The declarations `rules` give the element open at `depth`.
     QString sheetDeclarations(const richtextstyle::SheetRules& rules, std::size_t depth) const;
     // Notes the borders, paddings and margins that the sheet gives the table
@@ -687,6 +695,7 @@ private:
     QString m_body;
     QString m_bodyAttributes;
     bool m_bodySeen = false;
+    bool m_topUnderTheRoot = false;
     bool m_richText = false;
     // The text of the style sheets, bounded in number and in size together,
     // and where each begins in it.
@@ -708,6 +717,12 @@ private:
     // The rules of m_sheetText that set a font size, read with
     // m_sheetHeights.
     richtextstyle::SheetRules m_sheetFontSizes;
+    // Of each depth, the elements begun there under the element open
+    // around (noteSibling): the last one is the one open there, if any.
+    std::vector<std::vector<richtextstyle::SheetRules::Element>> m_siblings;
+    // Whether the page's sheet leaves out rules for the work they cost,
+    // whose heights only their marks then tell.
+    bool m_sheetRulesPastTheirWork = false;
     // The declarations of m_sheetFontSizes that reached an element last, and
     // the sizes they set: the siblings of a long run take the same, read
     // once for all of them (none of none).

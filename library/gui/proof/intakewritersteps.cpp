@@ -355,7 +355,15 @@ BoundedPage BoundedWriter::page()
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
-    const std::vector<QString> sheets = styleSheets();
+    std::vector<QString> sheets = styleSheets();
+    if (m_topUnderTheRoot) {
+        // The page's blocks stand in <body> (and <html>), where the toolkit
+        // finds siblings that it finds nowhere among the body's top-level
+        // blocks as stored.
+        for (QString& each : sheets) {
+            each = richtextstyle::SiblingsBelowTheTop(each, page.inHtmlElement ? 2 : 1);
+        }
+    }
     const QString sheet = std::accumulate(sheets.begin(), sheets.end(), QString());
     dropSheetOnlyMarks(sheet);
     for (std::size_t inHead = 0; inHead < std::min(m_sheetsInHead, sheets.size()); ++inHead) {
@@ -391,6 +399,7 @@ std::vector<QString> BoundedWriter::styleSheets()
     const auto admits = [this, &elements, &styleWork, &admitted](const QString& selectors) {
         const double work = richtextcosts::SelectorWork(selectors, elements);
         if (!m_costs.admits(Cost::StyleWork, styleWork + work)) {
+            m_sheetRulesPastTheirWork = true;
             return false;
         }
         styleWork += work;

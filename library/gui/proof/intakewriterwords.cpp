@@ -535,10 +535,11 @@ void BoundedWriter::itemFollows(Open& list)
 
 void BoundedWriter::dropSheetOnlyMarks(const QString& sheet)
 {
-    // A sheet shown with its heights shows what those marks tell.
+    // A sheet shown with its heights shows what those marks tell; one that
+    // leaves rules out for their work, not.
     richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
     richtextstyle::BoundedStyleSheet(sheet, counting);
-    if (counting.left() >= richtextstyle::HeightBudget) {
+    if (counting.left() >= richtextstyle::HeightBudget || m_sheetRulesPastTheirWork) {
         m_sheetOnlyMarksAt.clear();
         return;
     }
@@ -817,6 +818,23 @@ void BoundedWriter::noteSheetFontSizes(const QByteArray& tag, const xmlChar** at
     m_sheetSetsSizes = true;
 }
 
+void BoundedWriter::noteSibling(const QByteArray& tag, const QString& attributes, bool opens)
+{
+    const std::size_t depth = m_open.size();
+    m_siblings.resize(std::max(m_siblings.size(), depth + 2));
+    // The elements it holds begin afresh.
+    if (opens) {
+        m_siblings[depth + 1].clear();
+    }
+    // The toolkit reads the top-level blocks of a body without <html> and
+    // <body> straight under the document's root, which gives them none.
+    if (depth == 0 && m_topUnderTheRoot) {
+        return;
+    }
+    m_siblings[depth].push_back(
+        {QString::fromLatin1(tag), WrittenAttribute(attributes, QLatin1String("class")).value_or(QString())});
+}
+
 QString BoundedWriter::sheetDeclarations(const richtextstyle::SheetRules& rules, std::size_t depth) const
 {
     if (rules.isEmpty()) {
@@ -824,9 +842,17 @@ QString BoundedWriter::sheetDeclarations(const richtextstyle::SheetRules& rules,
     }
     std::vector<richtextstyle::SheetRules::Element> path;
     path.reserve(depth);
-    for (auto open = m_open.begin(); open != m_open.begin() + static_cast<std::ptrdiff_t>(depth); ++open) {
-        path.push_back({QString::fromLatin1(open->tag),
-                        WrittenAttribute(open->attributes, QLatin1String("class")).value_or(QString())});
+    for (std::size_t index = 0; index < depth; ++index) {
+        const Open& open = m_open[index];
+        richtextstyle::SheetRules::Element element{
+            QString::fromLatin1(open.tag),
+            WrittenAttribute(open.attributes, QLatin1String("class")).value_or(QString())};
+        // The siblings noted at its depth before it.
+        if (index < m_siblings.size() && !m_siblings[index].empty()) {
+            element.before = m_siblings[index].data();
+            element.befores = m_siblings[index].size() - 1;
+        }
+        path.push_back(std::move(element));
     }
     return rules.declarationsFor(path);
 }

@@ -117,6 +117,23 @@ void OnEndElement(void* context, const xmlChar* name)
     WriterOf(context).end(atTextEnd, ended, beforeStart, {endTag, endTagAt});
 }
 
+// Whether `text` opens <html> or <body> (a start tag of either name, in any
+// case), which the toolkit reads the blocks after under.
+bool OpensHtmlOrBody(const QByteArray& text)
+{
+    constexpr qsizetype NameLength = 4;
+    for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
+        const qsizetype end = at + 1 + NameLength;
+        const bool named = end <= text.size()
+                           && (qstrnicmp(text.constData() + at + 1, "html", NameLength) == 0
+                               || qstrnicmp(text.constData() + at + 1, "body", NameLength) == 0);
+        if (named && (end == text.size() || !std::isalnum(static_cast<unsigned char>(text.at(end))))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void OnCharacters(void* context, const xmlChar* text, int length)
 {
     WriterOf(context).text(FromXml(text, length));
@@ -149,6 +166,9 @@ BoundedPage BoundedBody(const QString& html, Purpose purpose)
     const QByteArray bytes = WithinNestingDepth(input.toUtf8(), MaximumParserDepth);
 
     BoundedWriter writer(purpose);
+    if (!OpensHtmlOrBody(bytes)) {
+        writer.topUnderTheRoot();
+    }
     htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
     if (!context) {
         return writer.page();

@@ -4,6 +4,7 @@
 
 #include <QLatin1String>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
@@ -359,6 +360,45 @@ bool PlainSelector(const QString& selector)
     return true;
 }
 
+// A `font` shorthand without its size, where it sets one of a length: the
+// toolkit reads the style and weight words before the size and the family
+// after it, whatever the size token is, and sets no size of one that is no
+// size. Empty where it sets none of a length.
+QString SizelessFont(const QString& value)
+{
+    static const char* const StylesAndWeights[] = {"normal", "italic", "oblique", "bold", "bolder", "lighter"};
+    qsizetype at = 0;
+    while (at < value.size()) {
+        while (at < value.size() && value.at(at).isSpace()) {
+            ++at;
+        }
+        qsizetype end = at;
+        while (end < value.size() && !value.at(end).isSpace()) {
+            ++end;
+        }
+        const QStringView word = QStringView(value).mid(at, end - at);
+        const bool styleOrWeight =
+            std::all_of(word.begin(), word.end(), IsAsciiDigit)
+            || std::any_of(std::begin(StylesAndWeights), std::end(StylesAndWeights), [&word](const char* each) {
+                   return word.compare(QLatin1String(each), Qt::CaseInsensitive) == 0;
+               });
+        if (word.isEmpty() || !styleOrWeight) {
+            break;
+        }
+        at = end;
+    }
+    // The size: a number and its unit, up to a line height after '/'.
+    qsizetype end = at;
+    while (end < value.size() && !value.at(end).isSpace() && value.at(end) != QLatin1Char('/')) {
+        ++end;
+    }
+    double pixels = 0;
+    if (end == at || ClampedLengths(value.mid(at, end - at), Measure::FontSize, &pixels).isEmpty() || pixels <= 0) {
+        return QString();
+    }
+    return value.left(at) + QLatin1String("none") + value.mid(end);
+}
+
 }  // namespace
 
 HeightAllowance HeightAllowance::Counting(double pixels)
@@ -463,9 +503,17 @@ QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcos
             continue;
         }
         double pixels = 0;
-        const QString clamped = ClampedLengths(value, property->measure, &pixels);
-        if (clamped.isEmpty() || (values && !values->admits(name, clamped))
-            || (property->vertical && !heights.take(pixels))) {
+        QString clamped = ClampedLengths(value, property->measure, &pixels);
+        const auto admitted = [&name, values](const QString& each) {
+            return !each.isEmpty() && (!values || values->admits(name, each));
+        };
+        if (!admitted(clamped)) {
+            continue;
+        }
+        // A `font` shorthand whose size does not fit keeps its style, weight
+        // and family.
+        if (property->vertical && !heights.take(pixels)
+            && (name != QLatin1String("font") || !admitted(clamped = SizelessFont(clamped)))) {
             continue;
         }
         // Declarations parted by a space.
@@ -580,6 +628,45 @@ QString SheetsAsOne(const std::vector<QStringView>& sheets)
     return joined;
 }
 
+namespace {
+
+// Whether a plain selector's first combinator is a sibling's.
+bool BeginsWithSiblings(QStringView selector)
+{
+    const auto compoundEnd = std::find_if(selector.begin(), selector.end(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('>') || c == QLatin1Char('+') || c == QLatin1Char('~');
+    });
+    const QStringView after = selector.mid(compoundEnd - selector.begin()).trimmed();
+    return after.startsWith(QLatin1Char('+')) || after.startsWith(QLatin1Char('~'));
+}
+
+}  // namespace
+
+QString SiblingsBelowTheTop(const QString& sheet, int depth)
+{
+    if (!sheet.contains(QLatin1Char('+')) && !sheet.contains(QLatin1Char('~'))) {
+        return sheet;
+    }
+    const QString below = QStringLiteral("* ").repeated(depth + 1);
+    QString read;
+    read.reserve(sheet.size());
+    // A rule a line: "selectors { declarations }".
+    for (const QStringView line : QStringView(sheet).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype open = line.indexOf(QLatin1String(" { "));
+        if (open < 0) {
+            read.append(line).append(QLatin1Char('\n'));
+            continue;
+        }
+        QStringList selectors;
+        for (const QStringView selector : line.left(open).split(QLatin1Char(','))) {
+            const QStringView trimmed = selector.trimmed();
+            selectors.append(BeginsWithSiblings(trimmed) ? below + trimmed.toString() : trimmed.toString());
+        }
+        read.append(selectors.join(QStringLiteral(", "))).append(line.mid(open)).append(QLatin1Char('\n'));
+    }
+    return read;
+}
+
 SheetRules::SheetRules(const QString& sheet, const std::function<bool(QStringView declaration)>& keeps)
 {
     // A rule a line: "selectors { declarations }", each declaration ended
@@ -617,8 +704,20 @@ std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
     const auto inName = [](QChar c) {
         return IsAsciiLetter(c) || IsAsciiDigit(c) || c == QLatin1Char('_') || c == QLatin1Char('-');
     };
+    const auto combinatorOf = [](QChar c) -> std::optional<Combinator> {
+        if (c == QLatin1Char('>')) {
+            return Combinator::Parent;
+        }
+        if (c == QLatin1Char('+')) {
+            return Combinator::Adjacent;
+        }
+        if (c == QLatin1Char('~')) {
+            return Combinator::Before;
+        }
+        return std::nullopt;
+    };
     Selector read;
-    bool parent = false;
+    std::optional<Combinator> combinator;
     bool lastApplies = true;
     qsizetype at = 0;
     while (at < selector.size()) {
@@ -626,18 +725,18 @@ std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
             ++at;
             continue;
         }
-        if (selector.at(at) == QLatin1Char('>')) {
-            if (read.compounds.empty() || parent) {
+        if (const std::optional<Combinator> named = combinatorOf(selector.at(at))) {
+            if (read.compounds.empty() || combinator) {
                 return std::nullopt;
             }
-            parent = true;
+            combinator = named;
             ++at;
             continue;
         }
         if (!read.compounds.empty()) {
-            read.parent.push_back(parent);
+            read.combinators.push_back(combinator.value_or(Combinator::Ancestor));
         }
-        parent = false;
+        combinator.reset();
         Compound compound;
         bool any = false;
         if (selector.at(at) == QLatin1Char('*')) {
@@ -672,9 +771,8 @@ std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
             }
             any = true;
         }
-        // An id, a pseudo-element, a sibling combinator, or no selector.
-        if (!any
-            || (at < selector.size() && selector.at(at) != QLatin1Char(' ') && selector.at(at) != QLatin1Char('>'))) {
+        // An id, a pseudo-element, or no selector.
+        if (!any || (at < selector.size() && selector.at(at) != QLatin1Char(' ') && !combinatorOf(selector.at(at)))) {
             return std::nullopt;
         }
         // The toolkit applies a rule whose element's pseudo-classes are all
@@ -684,7 +782,7 @@ std::optional<SheetRules::Selector> SheetRules::Read(QStringView selector)
             (compound.name.isEmpty() ? 0 : 1) + 0x10 * (static_cast<int>(compound.classes.size()) + pseudoClasses);
         read.compounds.push_back(std::move(compound));
     }
-    if (read.compounds.empty() || parent || !lastApplies) {
+    if (read.compounds.empty() || combinator || !lastApplies) {
         return std::nullopt;
     }
     return read;
@@ -704,22 +802,39 @@ bool SheetRules::Matches(const Compound& compound, const Element& element)
 
 bool SheetRules::Matches(const Selector& selector, const std::vector<Element>& path)
 {
-    // From the element out, as the toolkit matches: an ancestor is the
-    // nearest that matches, never one further out.
+    // From the element out, as the toolkit matches: an ancestor, or a
+    // sibling before, is the nearest that matches, never one further out.
+    // Where the match stands: an element of the path, or one before it
+    // under the same parent.
+    struct At
+    {
+        std::size_t depth;
+        const Element* element;
+        std::size_t befores;
+    };
     auto compound = selector.compounds.size();
-    auto element = path.size();
-    if (element == 0 || !Matches(selector.compounds[--compound], path[--element])) {
+    if (path.empty() || !Matches(selector.compounds[--compound], path.back())) {
         return false;
     }
+    At at{path.size() - 1, &path.back(), path.back().befores};
     while (compound > 0) {
-        const bool parent = selector.parent[--compound];
-        do {
-            if (element == 0) {
-                return false;
+        const Combinator combinator = selector.combinators[--compound];
+        const Compound& wanted = selector.compounds[compound];
+        // Out to the parent, or back to the sibling before (those before any
+        // element of a depth are those before the path's element there); the
+        // nearest one alone, or the nearest that matches.
+        const bool outward = combinator == Combinator::Parent || combinator == Combinator::Ancestor;
+        const bool nearestOnly = combinator == Combinator::Parent || combinator == Combinator::Adjacent;
+        bool found = false;
+        while (!found && (outward ? at.depth > 0 : at.befores > 0)) {
+            at = outward ? At{at.depth - 1, &path[at.depth - 1], path[at.depth - 1].befores}
+                         : At{at.depth, path[at.depth].before + at.befores - 1, at.befores - 1};
+            found = Matches(wanted, *at.element);
+            if (nearestOnly) {
+                break;
             }
-            --element;
-        } while (!parent && !Matches(selector.compounds[compound], path[element]));
-        if (parent && !Matches(selector.compounds[compound], path[element])) {
+        }
+        if (!found) {
             return false;
         }
     }

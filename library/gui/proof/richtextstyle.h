@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -123,25 +124,36 @@ std::vector<QString> BoundedStyleSheets(const std::vector<QStringView>& sheets,
 // left out.
 QString SheetsAsOne(const std::vector<QStringView>& sheets);
 
+// A sheet as BoundedStyleSheet writes it, read where the blocks of a body
+// stand `depth` elements deep (<html> and <body>) though those of the body it
+// shows stand straight under the document's root, where the toolkit finds no
+// sibling: each selector that begins with siblings (`p + p`, `p ~ p`) is read
+// below `depth` + 1 elements of any name, which weigh nothing in its
+// specificity, and so applies to no block of the top level.
+QString SiblingsBelowTheTop(const QString& sheet, int depth);
+
 // The rules of a sheet as BoundedStyleSheet writes it, matched against
 // an element as the toolkit's own CSS matches them: by element name and
-// class, through the descendant and child combinators, the rules applied by
-// the specificity of their selectors and then in the sheet's order. The
-// toolkit reads a pseudo-class as a class in specificity, applies a rule
-// whose element's pseudo-classes are all ":enabled" (and ":link" of a link
-// alone, never a block's, a table's or a cell's), and reads no pseudo-class
-// of the elements further out. A selector of any other pseudo-class of the
-// element, which it applies nowhere, or that the matching here is not sure
-// of (an id, which no written element keeps; a sibling combinator, which the
-// toolkit follows and this matching does not) matches nothing.
+// class, through the descendant, child and sibling combinators, the rules
+// applied by the specificity of their selectors and then in the sheet's
+// order. The toolkit reads a pseudo-class as a class in specificity, applies
+// a rule whose element's pseudo-classes are all ":enabled" (and ":link" of a
+// link alone, never a block's, a table's or a cell's), and reads no
+// pseudo-class of the elements further out. A selector of any other
+// pseudo-class of the element, which it applies nowhere, or of an id, which
+// no written element keeps, matches nothing.
 class SheetRules
 {
 public:
-    // An element as a selector sees it: its tag and its class attribute.
+    // An element as a selector sees it: its tag and its class attribute,
+    // and the elements before it under the same parent, the nearest last
+    // (none of a block straight under the document's root).
     struct Element
     {
         QString tag;
         QString classes;
+        const Element* before = nullptr;
+        std::size_t befores = 0;
     };
 
     SheetRules() = default;
@@ -160,12 +172,20 @@ private:
         QString name;
         std::vector<QString> classes;
     };
+    // How a compound stands to the one after it.
+    enum class Combinator
+    {
+        Ancestor,
+        Parent,
+        Adjacent,
+        Before,
+    };
     struct Selector
     {
-        // From the outermost; each but the last followed by whether it
-        // must be the next's parent (or else an ancestor).
+        // From the outermost; each but the last followed by how it stands
+        // to the next.
         std::vector<Compound> compounds;
-        std::vector<bool> parent;
+        std::vector<Combinator> combinators;
         int specificity = 0;
     };
     struct Rule

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct SheetsCase
     // list of its own after the cut, whose items the toolkit counts afresh,
     // and marks the words at the cut; its blocks' formats read as stored.
     bool listPastAStep = false;
+    // Whether a rule of it costs a long page more work than it may pay (a
+    // sibling's, `p ~ p`, among many blocks): the page shows it without the
+    // rule, and only what leaves it reads as stored; an editor opens it as
+    // its plain text.
+    bool pastItsWork = false;
 };
 
 // Blocks that each of the rules below tells apart, in two halves.
@@ -160,7 +166,7 @@ std::vector<SheetsCase> SheetsCases()
         {"font sizes the page keeps",
          QStringLiteral("<style>p { font-size:30px } li.c { font-size:20pt } td.c { font-size:11pt }</style>") + Blocks
              + OwnSizeAmid},
-        // A shorthand's size too (its style and family leave as shown).
+        // A shorthand's size too.
         {"font sizes on list items past the page's height",
          QStringLiteral("<style>li { font-size:24px } li.c { font:15pt serif }</style>") + ThePagesHeight() + Blocks,
          true},
@@ -178,6 +184,129 @@ std::vector<SheetsCase> SheetsCases()
     };
 }
 
+// Rules of sibling selectors, each where the toolkit finds siblings and
+// where it finds none: the blocks straight under the document's root (a body
+// written without <html> and <body>) have none, nor have a block after a
+// sheet for `+`, while those in a cell, an item or a block have, and so does
+// a block past a step's end.
+std::vector<SheetsCase> SiblingCases()
+{
+    struct Sheet
+    {
+        const char* name;
+        const char* rules;
+        // Whether its rules cost a page of many blocks more than it may pay.
+        bool costsManyBlocks = false;
+    };
+    const Sheet sheets[] = {
+        {"adjacent siblings",
+         "p + p { margin-top:7px } li + li { margin-top:5px } h3 + p { line-height:150% } td + td { padding:4px } "
+         "p + .c { margin-bottom:9px }"},
+        {"general siblings",
+         "p ~ p { margin-bottom:3px } li ~ li { margin-bottom:6px } .c ~ h3 { margin-top:2px } ul ~ p { "
+         "line-height:130% }",
+         true},
+        // Weighed against the rules without siblings by specificity and
+        // place: `p + p` wins over `p` after it, `p.c` over both.
+        {"siblings against other rules",
+         "p + p { margin-top:7px } p { margin-top:2px } p.c { margin-top:11px } li ~ li { margin-bottom:4px } li { "
+         "margin-bottom:1px } div p + p { margin-top:13px }"},
+    };
+    struct Placement
+    {
+        const char* name;
+        QString blocks;
+        bool manyBlocks = false;
+        bool pastThePagesHeight = false;
+    };
+    const QString blocks = QStringLiteral("<p>one</p><p class=\"c\">two</p><p>three</p><h3>head</h3><p>after</p>"
+                                          "<ul><li>a</li><li class=\"c\">b</li><li>c</li></ul><p>last</p>");
+    // The same without a list, where the page leaves heights out: what a
+    // sheet gives a list's last item past them leaves as shown.
+    const QString paragraphs =
+        QStringLiteral("<p>one</p><p class=\"c\">two</p><p>three</p><h3>head</h3><p>after</p><p>last</p>");
+    const QString cells = QStringLiteral(
+        "<table><tr><td>cell</td><td class=\"c\">other</td><td>third</td></tr><tr><td><p>x</p><p>y</p></td></tr>"
+        "</table>");
+    const Placement placements[] = {
+        {"at the top", blocks + cells},
+        {"in a block", QStringLiteral("<div>") + blocks + QStringLiteral("</div>") + cells},
+        {"in a cell", QStringLiteral("<table><tr><td>") + blocks + QStringLiteral("</td></tr></table>") + cells},
+        {"in an item", QStringLiteral("<ul><li>") + blocks + QStringLiteral("</li></ul>") + cells},
+        {"after a sheet among the blocks",
+         QStringLiteral("<p>one</p><style>h1 { color:red }</style><p class=\"c\">two</p><p>three</p>") + cells},
+        {"across a step's cut", QStringLiteral("<p>first</p>") + ManyBlocks(700) + paragraphs + cells, true},
+        // The page leaves out the heights the rules set; the marks carry
+        // them as stored.
+        {"past the page's height", ThePagesHeight() + paragraphs + cells, false, true},
+        {"in a cell past the page's height",
+         ThePagesHeight() + QStringLiteral("<table><tr><td>") + paragraphs + QStringLiteral("</td></tr></table>")
+             + cells,
+         false, true},
+    };
+    std::vector<SheetsCase> cases;
+    for (const Sheet& sheet : sheets) {
+        for (const Placement& placement : placements) {
+            for (const bool body : {false, true}) {
+                const QString html =
+                    QStringLiteral("<style>%1</style>").arg(QLatin1String(sheet.rules)) + placement.blocks;
+                SheetsCase each{std::string(sheet.name) + " " + placement.name + (body ? " in a body" : ""),
+                                body ? QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>") : html,
+                                placement.pastThePagesHeight};
+                each.pastItsWork = sheet.costsManyBlocks && placement.manyBlocks;
+                cases.push_back(std::move(each));
+            }
+        }
+    }
+    return cases;
+}
+
+// `font` shorthands past the heights a page may set: the page leaves out
+// their sizes alone, and shows the style, weight and family they set (or
+// set back to normal) as stored.
+std::vector<SheetsCase> FontShorthandCases()
+{
+    const char* const sheets[] = {
+        "p.c { font: italic bold 15pt serif }",
+        "p { font-weight:bold; font-style:italic } p.c { font: 15pt serif } h3 { font: oblique 30px }",
+        "li.c { font: oblique 600 20px/2 \"Times New Roman\", serif } td.c { font: italic 11pt }",
+        "td { font: bold 22px sans-serif } li { font: italic 13px serif } li.c { font-size:9px }",
+    };
+    struct Placement
+    {
+        const char* name;
+        QString blocks;
+    };
+    const Placement placements[] = {
+        {"past the page's height", ThePagesHeight() + Blocks},
+        {"in a block past the page's height",
+         ThePagesHeight() + QStringLiteral("<div>") + Blocks + QStringLiteral("</div>")},
+    };
+    std::vector<SheetsCase> cases;
+    int number = 0;
+    for (const char* const sheet : sheets) {
+        ++number;
+        for (const Placement& placement : placements) {
+            for (const bool body : {false, true}) {
+                const QString html = QStringLiteral("<style>%1</style>").arg(QLatin1String(sheet)) + placement.blocks;
+                cases.push_back(
+                    {"font shorthand " + std::to_string(number) + " " + placement.name + (body ? " in a body" : ""),
+                     body ? QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>") : html, true});
+            }
+        }
+    }
+    return cases;
+}
+
+std::vector<SheetsCase> AllCases()
+{
+    std::vector<SheetsCase> cases = SheetsCases();
+    for (std::vector<SheetsCase> more : {SiblingCases(), FontShorthandCases()}) {
+        std::move(more.begin(), more.end(), std::back_inserter(cases));
+    }
+    return cases;
+}
+
 class LeavingSheetsTest : public ::testing::TestWithParam<SheetsCase>
 {};
 
@@ -192,7 +321,7 @@ TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         ShownBody shown(window, sheets.html);
-        if (!sheets.pastThePagesHeight) {
+        if (!sheets.pastThePagesHeight && !sheets.pastItsWork) {
             QStringList expected = Signature(stored);
             QStringList page = Signature(*shown.widget().document());
             if (sheets.listPastAStep) {
@@ -207,13 +336,16 @@ TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
             {shownbody::Way::Copy, shownbody::Way::Drag, shownbody::Way::MouseSelection});
     }
 
+    if (sheets.pastItsWork) {
+        return;
+    }
     // Opened in an editor, a word typed, saved.
     shownbody::ExpectSavedAsStored(sheets.html, stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets,
                          LeavingSheetsTest,
-                         ::testing::ValuesIn(SheetsCases()),
+                         ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<SheetsCase>& info) {
                              return shownbody::CaseName(info.param.name);
                          });
