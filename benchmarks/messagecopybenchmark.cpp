@@ -9,14 +9,19 @@
 // And the copy of the whole page (Select All, Copy, the first read of its
 // plain text, of its HTML and of its OpenDocument text), each of which holds
 // the window: the selection is taken once, and each format written only when
-// it is read.
+// it is read. And what giving back what the display changed costs a copy
+// of the whole page (displaymarks::Undo, which every road out of the page
+// pays) for bodies shown in many frames, at three sizes, to see it grow
+// with the page and not with its square.
 
 #include "benchmarks/clientresources.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/common/codes.h"
+#include "library/gui/proof/displaymarks.h"
 #include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/messagechanges.h"
@@ -42,10 +47,13 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,14 +62,14 @@ namespace {
 
 constexpr std::size_t BodyBytes = 1024 * 1024;
 
-// A body of about BodyBytes bytes: `start`, then `unit` (%1 its number)
+// A body of about `bytes` bytes: `start`, then `unit` (%1 its number)
 // repeated, then `end`.
-QString Body(const char* start, const char* unit, const char* end)
+QString Body(const char* start, const char* unit, const char* end, std::size_t bytes = BodyBytes)
 {
     QString body = QString::fromLatin1(start);
     const QString closing = QString::fromLatin1(end);
-    for (int n = 0; static_cast<std::size_t>(body.size() + closing.size()) < BodyBytes; ++n) {
-        body += QString::fromLatin1(unit).arg(n);
+    for (int n = 0; static_cast<std::size_t>(body.size() + closing.size()) < bytes; ++n) {
+        body += QString::fromLatin1(unit).replace(QLatin1String("%1"), QString::number(n));
     }
     return body + closing;
 }
@@ -85,6 +93,19 @@ QString LongToken()
 {
     return Body("<p>", "token%1-", "</p><p>Closing words</p>");
 }
+
+// Bodies that the page shows in many frames, by the size of the body.
+const std::pair<const char*, std::function<QString(std::size_t)>> ManyFrames[] = {
+    {"one_letter_tables",
+     [](std::size_t bytes) { return Body("", "<table><tr><td>a</td></tr></table>", "<p>Closing words</p>", bytes); }},
+    {"words_after_tables",
+     [](std::size_t bytes) {
+         return Body("", "<table border=\"1\"><tr><td>cell %1</td></tr></table>after %1 <b>bold</b>",
+                     "<p>Closing words</p>", bytes);
+     }},
+    {"paragraphs",
+     [](std::size_t bytes) { return Body("", "<p>Paragraph %1 of words.</p>", "<p>Closing words</p>", bytes); }},
+};
 
 // The message as its author (user 2) wrote it, with every right of its
 // text, stored on the server and as its addressee's list holds it.
@@ -229,6 +250,39 @@ void BM_CopyWholePage(benchmark::State& state, const QString& body)
     state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
 }
 
+// What leaves the reader's whole page is its copy with every change the
+// display made given back (displaymarks::Undo): that alone is timed, on a
+// copy of the page made before each run.
+void BM_UndoWholePage(benchmark::State& state, const QString& body)
+{
+    const std::unique_ptr<MessageReaderView> reader = ReaderShowingWhole(state, body);
+    if (!reader) {
+        return;
+    }
+    QTextCursor all(reader->findChild<TextReader*>()->document());
+    all.select(QTextCursor::Document);
+    const QTextDocumentFragment page(all);
+    const int shownFrames = static_cast<int>(all.document()->rootFrame()->childFrames().size());
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextDocument copy(nullptr, TextDocument::Use::ParsedOnly);
+        copy.setUndoRedoEnabled(false);
+        QTextCursor(&copy).insertFragment(page);
+        state.ResumeTiming();
+        displaymarks::Undo(copy);
+        state.PauseTiming();
+        frames = static_cast<int>(copy.rootFrame()->childFrames().size());
+        if (!ResumeAfterCheck(state, copy.toPlainText().contains(QStringLiteral("Closing words")),
+                              "the page's words did not stay")) {
+            break;
+        }
+    }
+    state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
+    state.counters["frames_shown"] = shownFrames;
+    state.counters["frames_left"] = frames;
+}
+
 // The page of the same message built again and its whole text compared with
 // the page shown: what a judgement that rebuilds the page pays.
 void BM_PageBuiltAgainToCompare(benchmark::State& state, const QString& body)
@@ -278,6 +332,16 @@ int main(int argc, char** argv)
                                      BM_PageBuiltAgainToCompare, *body)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    }
+    for (const auto& [name, body] : ManyFrames) {
+        for (const std::size_t bytes : {BodyBytes / 4, BodyBytes / 2, BodyBytes}) {
+            benchmark::RegisterBenchmark(
+                (std::string("BM_UndoWholePage/") + name + "/" + std::to_string(bytes)).c_str(),
+                [text = body(bytes)](benchmark::State& state) { BM_UndoWholePage(state, text); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(3);
+        }
     }
     return RunApplicationBenchmarks(argc, argv);
 }

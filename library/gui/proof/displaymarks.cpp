@@ -483,26 +483,38 @@ void CollectTextFrames(QTextFrame* frame, std::vector<QTextFrame*>& frames)
     }
 }
 
+// The block right before `frame` where it holds nothing but the mark
+// between two frames that are one; none elsewhere.
+QTextBlock MarkBeforeFrame(QTextFrame* frame)
+{
+    const QTextDocument* document = frame->document();
+    const QTextBlock between = document ? document->findBlock(frame->firstPosition() - 1) : QTextBlock();
+    return between.isValid() && HoldsFramesGoOn(between) ? between : QTextBlock();
+}
+
+// Whether `frame` goes on from `before`, the frame (or table) before it in
+// its parent: a frame, only the block of the mark between them.
+bool GoesOnFromFrame(QTextFrame* frame, QTextFrame* before)
+{
+    if (!before || qobject_cast<QTextTable*>(before)) {
+        return false;
+    }
+    const QTextBlock between = MarkBeforeFrame(frame);
+    return between.isValid() && before->lastPosition() + 1 == between.position();
+}
+
 // The frame that `frame` goes on from: the frame before it in its parent,
 // with only the block of the mark between them.
 QTextFrame* FrameBefore(QTextFrame* frame)
 {
     QTextFrame* parent = frame->parentFrame();
-    QTextDocument* document = frame->document();
-    if (!parent || !document) {
-        return nullptr;
-    }
-    const QTextBlock between = document->findBlock(frame->firstPosition() - 1);
-    if (!between.isValid() || !HoldsFramesGoOn(between)) {
+    if (!parent || !MarkBeforeFrame(frame).isValid()) {
         return nullptr;
     }
     const QList<QTextFrame*> siblings = parent->childFrames();
     const qsizetype index = siblings.indexOf(frame);
     QTextFrame* before = index > 0 ? siblings.at(index - 1) : nullptr;
-    if (!before || qobject_cast<QTextTable*>(before) || before->lastPosition() + 1 != between.position()) {
-        return nullptr;
-    }
-    return before;
+    return GoesOnFromFrame(frame, before) ? before : nullptr;
 }
 
 // Whether `block` is empty and right before a table or a frame: the block
@@ -531,10 +543,19 @@ public:
 };
 
 // The frames of a copy of the page, whose joins markjoins::JoinFrameBefore
-// gives back.
+// gives back: those of a chain of frames that go on from one another move
+// into its first (`first`) one by one, in order, so that each frame's words
+// move once.
 class DocumentFrames : public PageFrames
 {
 public:
+    explicit DocumentFrames(QTextFrame* first)
+        : m_first(first)
+    {}
+
+    // The frames between them went into the first already.
+    QTextFrame* frameBefore(QTextFrame*) const { return m_first; }
+
     // Where the two meet, the toolkit's insert of the words joins the first
     // block moved with the last block there: as the seam would have it
     // where either goes, and else a block of its own begins them.
@@ -568,6 +589,9 @@ public:
         gone.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
         gone.removeSelectedText();
     }
+
+private:
+    QTextFrame* const m_first;
 };
 
 // Takes away each frame that holds nothing but the mark of a body that shows
@@ -603,15 +627,44 @@ void TakeWordlessFrames(QTextDocument& document)
     }
 }
 
-// Joins each frame that goes on from the frame before it with that frame,
-// from the last: a frame that went on takes what the frames after it held.
+// The frames of a page that go on from one another, one after the other in
+// their parent: the first, and those that go on from it, in order.
+using FrameChain = std::vector<QTextFrame*>;
+
+// The chains of the text frames under `frame`, a chain before those of the
+// frames inside it, as the page stands before any frame moves: each
+// frame's sibling before it read from its parent's list once.
+void CollectFrameChains(QTextFrame* frame, std::vector<FrameChain>& chains)
+{
+    QTextFrame* before = nullptr;
+    std::size_t last = 0;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (!qobject_cast<QTextTable*>(child)) {
+            if (GoesOnFromFrame(child, before)) {
+                chains[last].push_back(child);
+            } else {
+                last = chains.size();
+                chains.push_back({child});
+            }
+        }
+        before = child;
+        CollectFrameChains(child, chains);
+    }
+}
+
+// Joins each frame that goes on from the frame before it with that frame:
+// each chain's frames move into its first in order, the chains from the
+// last, so that the frames inside a frame are joined before it moves (the
+// frames a move writes are new ones).
 void JoinFrames(QTextDocument& document)
 {
-    std::vector<QTextFrame*> frames;
-    CollectTextFrames(document.rootFrame(), frames);
-    DocumentFrames road;
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        markjoins::JoinFrameBefore(road, *it);
+    std::vector<FrameChain> chains;
+    CollectFrameChains(document.rootFrame(), chains);
+    for (auto chain = chains.rbegin(); chain != chains.rend(); ++chain) {
+        DocumentFrames road(chain->front());
+        for (std::size_t next = 1; next < chain->size(); ++next) {
+            markjoins::JoinFrameBefore(road, (*chain)[next]);
+        }
     }
 }
 
