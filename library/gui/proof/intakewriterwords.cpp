@@ -47,26 +47,29 @@ QString StyleAttribute(QStringView declarations)
     return QStringLiteral(" style=\"%1\"").arg(declarations.toString().replace(QLatin1Char('"'), QLatin1Char('\'')));
 }
 
+// What `body` holds from its last '<' on, white space after it left out:
+// empty where it holds none.
+QStringView LastTag(const QString& body)
+{
+    const QStringView written = QStringView(body).trimmed();
+    const qsizetype tag = written.lastIndexOf(QLatin1Char('<'));
+    return tag < 0 ? QStringView() : written.mid(tag);
+}
+
 // Whether `body` ends with a rule, white space after it: the toolkit reads
 // words after a rule that a name without a character stands before in the
 // rule's block.
 bool EndsWithRule(const QString& body)
 {
-    const QStringView written = QStringView(body).trimmed();
-    const qsizetype tag = written.lastIndexOf(QLatin1Char('<'));
-    return tag >= 0 && written.mid(tag).startsWith(QLatin1String("<hr")) && written.endsWith(QLatin1String("/>"));
+    const QStringView last = LastTag(body);
+    return last.startsWith(QLatin1String("<hr")) && last.endsWith(QLatin1String("/>"));
 }
 
 // Whether `body` ends with a cell's start tag, white space after it: the
 // cell holds nothing yet.
 bool EndsWithCellStart(const QString& body)
 {
-    const QStringView written = QStringView(body).trimmed();
-    const qsizetype tag = written.lastIndexOf(QLatin1Char('<'));
-    if (tag < 0) {
-        return false;
-    }
-    const QStringView last = written.mid(tag);
+    const QStringView last = LastTag(body);
     return (last.startsWith(QLatin1String("<td")) || last.startsWith(QLatin1String("<th")))
            && last.endsWith(QLatin1Char('>'));
 }
