@@ -400,23 +400,38 @@ class Flags:
                     self.by_dir.setdefault(os.path.dirname(source), (flags, directory))
 
     def built_header(self, path):
-        """The header the build precompiled for the source, and the
-        sanitizer settings it was made with; (None, []) for none."""
-        path = os.path.abspath(str(path))
-        if path in self.built:
-            return self.built[path]
+        """The header the build precompiled for the source (for a header,
+        for its source beside it), and the sanitizer settings it was made
+        with; (None, []) for none."""
+        source = self.source_of(path)
+        if source in self.built:
+            return self.built[source]
         if self.joined and self.joined_built and self.of(path)[0] is self.joined:
             return self.joined_built
         return None, []
 
-    def of(self, path):
+    def forced_header(self, path):
+        """The header of system headers the build puts before the source
+        (for a header, before its source beside it), or None."""
+        return self.forced.get(self.source_of(path))
+
+    def source_of(self, path):
+        """The source the build compiles whose flags the file takes: itself,
+        or, for a header, its source beside it; else the file's own path."""
         path = os.path.abspath(str(path))
         if path in self.by_source:
-            return self.by_source[path], self.directory[path]
+            return path
         stem = os.path.splitext(path)[0]
         for suffix in (".cpp", ".cc", ".cxx"):
             if stem + suffix in self.by_source:
-                return self.by_source[stem + suffix], self.directory[stem + suffix]
+                return stem + suffix
+        return path
+
+    def of(self, path):
+        source = self.source_of(path)
+        if source in self.by_source:
+            return self.by_source[source], self.directory[source]
+        path = os.path.abspath(str(path))
         if self.joined:
             return self.joined, self.root
         if os.path.dirname(path) in self.by_dir:
@@ -546,7 +561,7 @@ def build_header(path, arguments, flags):
     """The build's header of system headers, precompiled by libclang for the
     source, made once for each such header and its flags; None for a source
     the build compiles without one, or where it does not compile."""
-    forced = flags.forced.get(os.path.abspath(str(path)))
+    forced = flags.forced_header(path)
     folder = os.environ.get(PREAMBLES) or (os.path.join(flags.build, "clangsource-pch") if flags.build else None)
     if not forced or not folder:
         return None

@@ -11,6 +11,7 @@
 #include "library/gui/richtext/leavingtext.h"
 #include "tests/gui/richtext/leavingcompare.h"
 #include "tests/gui/richtext/shownbody.h"
+#include "tests/support/writtenbody.h"
 
 #include <QLatin1String>
 #include <QRegularExpression>
@@ -152,7 +153,7 @@ std::vector<MarginRule> MarginRules()
 struct SheetMarginsCase
 {
     std::string name;
-    QString html;
+    testsupport::WrittenBody html;
     bool pastAStep = false;
     // Whether the body sets heights past those a page may set: the page
     // shows it without the sheet's, and only what leaves it reads as stored.
@@ -170,11 +171,12 @@ std::vector<SheetMarginsCase> SheetMarginsCases()
                 if (past && shape.itemsBegunByListsOrTables) {
                     continue;
                 }
-                const QString list = shape.html(QLatin1String(shape.tag));
                 cases.push_back({shape.name + " " + shape.tag + ", " + rule.name + (past ? ", past the height" : ""),
-                                 QStringLiteral("<style>") + rule.sheet + QStringLiteral("</style>")
-                                     + (past ? ThePagesHeight() : QString()) + QStringLiteral("<p>lead</p>") + list
-                                     + QStringLiteral("<p>tail</p>"),
+                                 [list = shape.html, tag = shape.tag, sheet = rule.sheet, past] {
+                                     return QStringLiteral("<style>") + sheet + QStringLiteral("</style>")
+                                            + (past ? ThePagesHeight() : QString()) + QStringLiteral("<p>lead</p>")
+                                            + list(QLatin1String(tag)) + QStringLiteral("<p>tail</p>");
+                                 },
                                  shape.pastAStep, past});
             }
         }
@@ -203,13 +205,14 @@ class LeavingSheetMarginsTest : public ::testing::TestWithParam<SheetMarginsCase
 TEST_P(LeavingSheetMarginsTest, ListsShowLeaveAndSaveWithTheMarginsOfTheStoredBody)
 {
     const SheetMarginsCase& each = GetParam();
+    const QString html = each.html();
     TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
-    stored.setHtml(each.html);
+    stored.setHtml(html);
     for (const Window window : {Window::Reader, Window::ReadOnlyDocument}) {
         SCOPED_TRACE(window == Window::Reader ? "reader" : "read-only document");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        ShownBody shown(window, each.html);
+        ShownBody shown(window, html);
         QTextDocument* page = shown.widget().document();
         if (!each.pastThePagesHeight) {
             QStringList expected = Signature(stored);
@@ -235,7 +238,7 @@ TEST_P(LeavingSheetMarginsTest, ListsShowLeaveAndSaveWithTheMarginsOfTheStoredBo
     }
 
     // Opened in an editor, a word typed, saved.
-    shownbody::ExpectSavedAsStored(each.html, stored);
+    shownbody::ExpectSavedAsStored(html, stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(SheetMargins,

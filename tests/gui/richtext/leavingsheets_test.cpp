@@ -8,7 +8,9 @@
 #include "library/gui/proof/textdocument.h"
 #include "tests/gui/richtext/leavingcompare.h"
 #include "tests/gui/richtext/shownbody.h"
+#include "tests/support/writtenbody.h"
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,7 +36,7 @@ using shownbody::Window;
 struct SheetsCase
 {
     std::string name;
-    QString html;
+    testsupport::WrittenBody html;
     // Whether the body sets heights past those a page may set: the page
     // shows it without them, and only what leaves it reads as stored.
     bool pastThePagesHeight = false;
@@ -92,95 +95,144 @@ std::vector<SheetsCase> SheetsCases()
         "<style>p { margin-top:9px } .c { line-height:150% } li { margin-top:4px } td { padding:2px }</style>");
     return {
         // One rule in each sheet, of one weight: the first sheet's.
-        {"ties across sheets", tiesAcross + Blocks},
+        {"ties across sheets", [=] { return tiesAcross + Blocks; }},
         // The later of two rules within a sheet wins, and it is placed later
         // than the one rule of the sheet before.
         {"ties within a sheet",
-         QStringLiteral("<style>p { margin-top:9px } h3 { margin-bottom:4px }</style><style>p { margin-top:5px } p { "
+         [=] {
+             return QStringLiteral(
+                        "<style>p { margin-top:9px } h3 { margin-bottom:4px }</style><style>p { margin-top:5px } p { "
                         "margin-top:3px } h3 { margin-bottom:14px }</style>")
-             + Blocks},
+                    + Blocks;
+         }},
         // Rules the intake leaves out of a sheet (of an attribute's
         // selector, an empty one) hold their place in it.
         {"places held by rules left out",
-         QStringLiteral("<style>p { margin-top:9px } li { margin-top:2px }</style><style>p[x] { color:blue } b { } p { "
+         [=] {
+             return QStringLiteral(
+                        "<style>p { margin-top:9px } li { margin-top:2px }</style><style>p[x] { color:blue } b { } p { "
                         "margin-top:5px } li { margin-top:7px }</style>")
-             + Blocks},
+                    + Blocks;
+         }},
         // A more specific rule wins over any place, in either sheet.
         {"specificity against order",
-         QStringLiteral("<style>p.c { margin-bottom:4px } .c { line-height:130% } p { margin-bottom:20px }</style>"
+         [=] {
+             return QStringLiteral(
+                        "<style>p.c { margin-bottom:4px } .c { line-height:130% } p { margin-bottom:20px }</style>"
                         "<style>p { margin-bottom:11px } .c.d { margin-bottom:6px } td { padding:3px } td.c { "
                         "line-height:140% } li.c { margin-top:1px } .c { line-height:110% }</style>")
-             + Blocks},
+                    + Blocks;
+         }},
         // Three sheets, each a rule further on than the one before.
         {"three sheets",
-         QStringLiteral("<style>p { margin-top:1px } .c { margin-bottom:2px }</style><style>h3 { margin-top:3px } p { "
+         [=] {
+             return QStringLiteral(
+                        "<style>p { margin-top:1px } .c { margin-bottom:2px }</style><style>h3 { margin-top:3px } p { "
                         "margin-top:4px } li { line-height:200% }</style><style>li { line-height:120% } .c { "
                         "margin-bottom:5px } p { margin-top:6px } h3 { margin-top:7px }</style>")
-             + Blocks},
+                    + Blocks;
+         }},
         // A sheet in the body, after the head's.
         {"a sheet inside the body",
-         QStringLiteral("<html><head><style>p { margin-top:5px } li { margin-top:2px }</style></head><body><style>p { "
+         [=] {
+             return QStringLiteral(
+                        "<html><head><style>p { margin-top:5px } li { margin-top:2px }</style></head><body><style>p { "
                         "margin-top:9px } li { margin-top:8px } p { margin-bottom:1px }</style>")
-             + Blocks + QStringLiteral("</body></html>")},
+                    + Blocks + QStringLiteral("</body></html>");
+         }},
         // A sheet among the blocks reaches the blocks after it alone.
-        {"a sheet between paragraphs", BlocksBefore + between + BlocksAfter},
-        {"a sheet after the last block", Blocks + between},
+        {"a sheet between paragraphs", [=] { return BlocksBefore + between + BlocksAfter; }},
+        {"a sheet after the last block", [=] { return Blocks + between; }},
         // Of two sheets among the blocks, with rules of one weight, the
         // earlier one's win where both reach.
         {"two sheets among the blocks",
-         BlocksBefore + between + QStringLiteral("<p class=\"c d\">three</p><ul><li>a</li>")
-             + QStringLiteral("<style>p { margin-top:5px } li { margin-top:7px } .c { line-height:110% }</style>")
-             + QStringLiteral(
-                 "<li class=\"c\">b</li></ul><h3>head</h3><table><tr><td>cell</td><td class=\"c\">other</td>"
-                 "</tr></table><p>after</p>")},
+         [=] {
+             return BlocksBefore + between + QStringLiteral("<p class=\"c d\">three</p><ul><li>a</li>")
+                    + QStringLiteral(
+                        "<style>p { margin-top:5px } li { margin-top:7px } .c { line-height:110% }</style>")
+                    + QStringLiteral(
+                        "<li class=\"c\">b</li></ul><h3>head</h3><table><tr><td>cell</td><td class=\"c\">other</td>"
+                        "</tr></table><p>after</p>");
+         }},
         // A sheet in a cell or an item reaches on past its table or list.
         {"a sheet in a cell",
-         QStringLiteral(
-             "<p>one</p><table><tr><td>two<style>td { padding:3px } p { margin-top:9px } .c { line-height:150% "
-             "}</style></td><td class=\"c\">other</td></tr><tr><td>cell</td></tr></table>")
-             + BlocksAfter},
+         [=] {
+             return QStringLiteral("<p>one</p><table><tr><td>two<style>td { padding:3px } p { margin-top:9px } .c { "
+                                   "line-height:150% "
+                                   "}</style></td><td class=\"c\">other</td></tr><tr><td>cell</td></tr></table>")
+                    + BlocksAfter;
+         }},
         {"a sheet in an item",
-         QStringLiteral("<p>one</p><ul><li>two<style>li { margin-top:8px } p { margin-top:9px } ul { margin-bottom:5px "
+         [=] {
+             return QStringLiteral(
+                        "<p>one</p><ul><li>two<style>li { margin-top:8px } p { margin-top:9px } ul { margin-bottom:5px "
                         "}</style></li><li class=\"c\">b</li></ul>")
-             + BlocksAfter},
+                    + BlocksAfter;
+         }},
         // Past a step's end: the steps before the sheet do not take it, a
         // step after it does.
-        {"a sheet in a later step", ManyBlocks(700) + BlocksBefore + between + BlocksAfter},
-        {"a sheet before a step's end", BlocksBefore + between + ManyBlocks(700) + BlocksAfter},
+        {"a sheet in a later step", [=] { return ManyBlocks(700) + BlocksBefore + between + BlocksAfter; }},
+        {"a sheet before a step's end", [=] { return BlocksBefore + between + ManyBlocks(700) + BlocksAfter; }},
         {"a sheet before a step that begins with a table",
-         BlocksBefore + between + ManyBlocks(600, true) + BlocksAfter},
+         [=] { return BlocksBefore + between + ManyBlocks(600, true) + BlocksAfter; }},
         // The same ties, past the page's height.
-        {"ties across sheets past the page's height", tiesAcross + ThePagesHeight() + Blocks, true},
+        {"ties across sheets past the page's height", [=] { return tiesAcross + ThePagesHeight() + Blocks; }, true},
         {"specificity against order past the page's height",
-         QStringLiteral("<style>.c { margin-top:4px } p { margin-top:20px; line-height:130% }</style><style>p { "
+         [=] {
+             return QStringLiteral(
+                        "<style>.c { margin-top:4px } p { margin-top:20px; line-height:130% }</style><style>p { "
                         "margin-top:11px; line-height:170% } .c { margin-top:6px }</style>")
-             + ThePagesHeight() + Blocks,
+                    + ThePagesHeight() + Blocks;
+         },
          true},
         // Font sizes that the page leaves out with the sheet's heights.
         // Within one paragraph a size of its own stands between the
         // sheet's.
         {"font sizes on paragraphs past the page's height",
-         QStringLiteral("<style>p { font-size:30px } p.c { font-size:20pt } h3 { font-size:40px }</style>")
-             + ThePagesHeight() + Blocks + OwnSizeAmid,
+         [=] {
+             return QStringLiteral("<style>p { font-size:30px } p.c { font-size:20pt } h3 { font-size:40px }</style>")
+                    + ThePagesHeight() + Blocks + OwnSizeAmid;
+         },
          true},
         {"font sizes the page keeps",
-         QStringLiteral("<style>p { font-size:30px } li.c { font-size:20pt } td.c { font-size:11pt }</style>") + Blocks
-             + OwnSizeAmid},
+         [=] {
+             return QStringLiteral(
+                        "<style>p { font-size:30px } li.c { font-size:20pt } td.c { font-size:11pt }</style>")
+                    + Blocks + OwnSizeAmid;
+         }},
         // A shorthand's size too.
         {"font sizes on list items past the page's height",
-         QStringLiteral("<style>li { font-size:24px } li.c { font:15pt serif }</style>") + ThePagesHeight() + Blocks,
+         [=] {
+             return QStringLiteral("<style>li { font-size:24px } li.c { font:15pt serif }</style>") + ThePagesHeight()
+                    + Blocks;
+         },
          true},
         {"font sizes on cells past the page's height",
-         QStringLiteral("<style>td { font-size:22px } td.c { font-size:11pt }</style>") + ThePagesHeight() + Blocks,
+         [=] {
+             return QStringLiteral("<style>td { font-size:22px } td.c { font-size:11pt }</style>") + ThePagesHeight()
+                    + Blocks;
+         },
          true},
         // A sheet among the items of a list reaches the items after it
         // alone, not the list it stands in, past a step's end too.
         {"a sheet among the items of a long list",
-         QStringLiteral(
-             "<p>one</p><ul><li>two</li><style>ul { margin-top:6px; margin-bottom:14px } li { margin-top:8px "
-             "} p { margin-top:9px }</style>")
-             + ManyItems(700) + QStringLiteral("<li class=\"c\">b</li></ul>") + BlocksAfter,
+         [=] {
+             return QStringLiteral("<p>one</p><ul><li>two</li><style>ul { margin-top:6px; margin-bottom:14px } li { "
+                                   "margin-top:8px "
+                                   "} p { margin-top:9px }</style>")
+                    + ManyItems(700) + QStringLiteral("<li class=\"c\">b</li></ul>") + BlocksAfter;
+         },
          false, true},
+    };
+}
+
+// The body of `blocks` after a sheet of `rules`, in <html><body> when
+// `body`.
+testsupport::WrittenBody InSheet(const char* rules, testsupport::WrittenBody blocks, bool body)
+{
+    return [rules, blocks = std::move(blocks), body] {
+        const QString html = QStringLiteral("<style>%1</style>").arg(QLatin1String(rules)) + blocks();
+        return body ? QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>") : html;
     };
 }
 
@@ -215,7 +267,7 @@ std::vector<SheetsCase> SiblingCases()
     struct Placement
     {
         const char* name;
-        QString blocks;
+        testsupport::WrittenBody blocks;
         bool manyBlocks = false;
         bool pastThePagesHeight = false;
     };
@@ -229,30 +281,34 @@ std::vector<SheetsCase> SiblingCases()
         "<table><tr><td>cell</td><td class=\"c\">other</td><td>third</td></tr><tr><td><p>x</p><p>y</p></td></tr>"
         "</table>");
     const Placement placements[] = {
-        {"at the top", blocks + cells},
-        {"in a block", QStringLiteral("<div>") + blocks + QStringLiteral("</div>") + cells},
-        {"in a cell", QStringLiteral("<table><tr><td>") + blocks + QStringLiteral("</td></tr></table>") + cells},
-        {"in an item", QStringLiteral("<ul><li>") + blocks + QStringLiteral("</li></ul>") + cells},
+        {"at the top", [=] { return blocks + cells; }},
+        {"in a block", [=] { return QStringLiteral("<div>") + blocks + QStringLiteral("</div>") + cells; }},
+        {"in a cell",
+         [=] { return QStringLiteral("<table><tr><td>") + blocks + QStringLiteral("</td></tr></table>") + cells; }},
+        {"in an item", [=] { return QStringLiteral("<ul><li>") + blocks + QStringLiteral("</li></ul>") + cells; }},
         {"after a sheet among the blocks",
-         QStringLiteral("<p>one</p><style>h1 { color:red }</style><p class=\"c\">two</p><p>three</p>") + cells},
-        {"across a step's cut", QStringLiteral("<p>first</p>") + ManyBlocks(700) + paragraphs + cells, true},
+         [=] {
+             return QStringLiteral("<p>one</p><style>h1 { color:red }</style><p class=\"c\">two</p><p>three</p>")
+                    + cells;
+         }},
+        {"across a step's cut", [=] { return QStringLiteral("<p>first</p>") + ManyBlocks(700) + paragraphs + cells; },
+         true},
         // The page leaves out the heights the rules set; the marks carry
         // them as stored.
-        {"past the page's height", ThePagesHeight() + paragraphs + cells, false, true},
+        {"past the page's height", [=] { return ThePagesHeight() + paragraphs + cells; }, false, true},
         {"in a cell past the page's height",
-         ThePagesHeight() + QStringLiteral("<table><tr><td>") + paragraphs + QStringLiteral("</td></tr></table>")
-             + cells,
+         [=] {
+             return ThePagesHeight() + QStringLiteral("<table><tr><td>") + paragraphs
+                    + QStringLiteral("</td></tr></table>") + cells;
+         },
          false, true},
     };
     std::vector<SheetsCase> cases;
     for (const Sheet& sheet : sheets) {
         for (const Placement& placement : placements) {
             for (const bool body : {false, true}) {
-                const QString html =
-                    QStringLiteral("<style>%1</style>").arg(QLatin1String(sheet.rules)) + placement.blocks;
                 SheetsCase each{std::string(sheet.name) + " " + placement.name + (body ? " in a body" : ""),
-                                body ? QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>") : html,
-                                placement.pastThePagesHeight};
+                                InSheet(sheet.rules, placement.blocks, body), placement.pastThePagesHeight};
                 each.pastItsWork = sheet.costsManyBlocks && placement.manyBlocks;
                 cases.push_back(std::move(each));
             }
@@ -275,12 +331,12 @@ std::vector<SheetsCase> FontShorthandCases()
     struct Placement
     {
         const char* name;
-        QString blocks;
+        testsupport::WrittenBody blocks;
     };
     const Placement placements[] = {
-        {"past the page's height", ThePagesHeight() + Blocks},
+        {"past the page's height", [] { return ThePagesHeight() + Blocks; }},
         {"in a block past the page's height",
-         ThePagesHeight() + QStringLiteral("<div>") + Blocks + QStringLiteral("</div>")},
+         [] { return ThePagesHeight() + QStringLiteral("<div>") + Blocks + QStringLiteral("</div>"); }},
     };
     std::vector<SheetsCase> cases;
     int number = 0;
@@ -288,10 +344,9 @@ std::vector<SheetsCase> FontShorthandCases()
         ++number;
         for (const Placement& placement : placements) {
             for (const bool body : {false, true}) {
-                const QString html = QStringLiteral("<style>%1</style>").arg(QLatin1String(sheet)) + placement.blocks;
                 cases.push_back(
                     {"font shorthand " + std::to_string(number) + " " + placement.name + (body ? " in a body" : ""),
-                     body ? QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>") : html, true});
+                     InSheet(sheet, placement.blocks, body), true});
             }
         }
     }
@@ -313,14 +368,15 @@ class LeavingSheetsTest : public ::testing::TestWithParam<SheetsCase>
 TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
 {
     const SheetsCase& sheets = GetParam();
+    const QString html = sheets.html();
     // The body as stored, read by the toolkit.
     TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
-    stored.setHtml(sheets.html);
+    stored.setHtml(html);
     for (const Window window : {Window::Reader, Window::ReadOnlyDocument}) {
         SCOPED_TRACE(window == Window::Reader ? "reader" : "read-only document");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        ShownBody shown(window, sheets.html);
+        ShownBody shown(window, html);
         if (!sheets.pastThePagesHeight && !sheets.pastItsWork) {
             QStringList expected = Signature(stored);
             QStringList page = Signature(*shown.widget().document());
@@ -340,7 +396,7 @@ TEST_P(LeavingSheetsTest, ShowLeaveAndSaveAsTheToolkitReadsTheStoredBody)
         return;
     }
     // Opened in an editor, a word typed, saved.
-    shownbody::ExpectSavedAsStored(sheets.html, stored);
+    shownbody::ExpectSavedAsStored(html, stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets,
