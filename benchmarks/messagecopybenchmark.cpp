@@ -11,8 +11,12 @@
 // the window: the selection is taken once, and each format written only when
 // it is read. And what giving back what the display changed costs a copy
 // of the whole page (displaymarks::Undo, which every road out of the page
-// pays) for bodies shown in many frames, at three sizes, to see it grow
-// with the page and not with its square.
+// pays) for bodies shown in many frames, at sizes from 32 KiB to 256 KiB,
+// to see it grow with the page and not with its square. Past 256 KiB the
+// bodies of one-letter tables hold more text objects than a page shows
+// rich (PageSteps::MaximumPageObjects, two for each table), and the page
+// shows as its plain text, with nothing to undo: a row that shows no frame
+// fails.
 
 #include "benchmarks/clientresources.h"
 #include "benchmarks/fixturesession.h"
@@ -263,6 +267,10 @@ void BM_UndoWholePage(benchmark::State& state, const QString& body)
     all.select(QTextCursor::Document);
     const QTextDocumentFragment page(all);
     const int shownFrames = static_cast<int>(all.document()->rootFrame()->childFrames().size());
+    if (shownFrames == 0) {
+        state.SkipWithError("the page shows as its plain text: no mark to undo");
+        return;
+    }
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -334,7 +342,7 @@ int main(int argc, char** argv)
             ->UseRealTime();
     }
     for (const auto& [name, body] : ManyFrames) {
-        for (const std::size_t bytes : {BodyBytes / 4, BodyBytes / 2, BodyBytes}) {
+        for (const std::size_t bytes : {BodyBytes / 32, BodyBytes / 16, BodyBytes / 8, BodyBytes / 4}) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_UndoWholePage/") + name + "/" + std::to_string(bytes)).c_str(),
                 [text = body(bytes)](benchmark::State& state) { BM_UndoWholePage(state, text); })

@@ -545,7 +545,13 @@ public:
 // The frames of a copy of the page, whose joins markjoins::JoinFrameBefore
 // gives back: those of a chain of frames that go on from one another move
 // into its first (`first`) one by one, in order, so that each frame's words
-// move once.
+// move once, and go together with the blocks of the marks between them once
+// all have moved (takeAwayMoved): the chain is one edit. The toolkit reads
+// the whole document again to place its frames at the end of each edit that
+// adds or takes away one, so an edit for each frame moved would cost the
+// page for each of them. Within the edit, the frames the toolkit knows are
+// those of the page before it: the moves read the positions of the chain's
+// own frames alone, which stand until the chain's frames are taken away.
 class DocumentFrames : public PageFrames
 {
 public:
@@ -584,14 +590,27 @@ public:
             firstMoved.setPosition(at);
             firstMoved.setBlockFormat(firstBlock);
         }
-        QTextCursor gone(document);
-        gone.setPosition(before->lastPosition() + 1);
-        gone.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
+        m_last = frame;
+    }
+
+    // The frames moved, and the blocks of the marks between them, gone: they
+    // follow the first one, side by side.
+    void takeAwayMoved()
+    {
+        if (!m_last) {
+            return;
+        }
+        QTextCursor gone(m_first->document());
+        gone.setPosition(m_first->lastPosition() + 1);
+        gone.setPosition(m_last->lastPosition() + 1, QTextCursor::KeepAnchor);
         gone.removeSelectedText();
+        m_last = nullptr;
     }
 
 private:
     QTextFrame* const m_first;
+    // The last frame moved.
+    QTextFrame* m_last = nullptr;
 };
 
 // Takes away each frame that holds nothing but the mark of a body that shows
@@ -661,10 +680,14 @@ void JoinFrames(QTextDocument& document)
     std::vector<FrameChain> chains;
     CollectFrameChains(document.rootFrame(), chains);
     for (auto chain = chains.rbegin(); chain != chains.rend(); ++chain) {
+        QTextCursor edit(&document);
+        edit.beginEditBlock();
         DocumentFrames road(chain->front());
         for (std::size_t next = 1; next < chain->size(); ++next) {
             markjoins::JoinFrameBefore(road, (*chain)[next]);
         }
+        road.takeAwayMoved();
+        edit.endEditBlock();
     }
 }
 
