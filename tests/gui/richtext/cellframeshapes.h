@@ -31,10 +31,11 @@ inline const CellContent CellContents[] = {
     {"words", "%1"},
     {"bullets holding words", "<ul><li>%1</li></ul>"},
     {"bullets holding a table", "<ul><li><table><tr><td>%1</td></tr></table></li></ul>"},
-    // No words of the cell after the table: words there would carry its
-    // marks, whatever became of them before the table.
+    // Nothing after the tables that would carry the cell's marks at its
+    // end, whatever became of them before the first: no words, nor a table
+    // last (the toolkit reads a block of the cell after it).
     {"a numbered item holding a table",
-     "<ol><li><table><tr><td>%1</td></tr></table></li><li><table><tr><td>next</td></tr></table></li></ol>"},
+     "<ol><li><table><tr><td>%1</td></tr></table></li><li><table><tr><td>next</td></tr></table></li></ol><div></div>"},
     {"a blockquote holding a table", "<blockquote><table><tr><td>%1</td></tr></table></blockquote>"},
     {"a division holding words", "<div>%1</div>"},
     {"a term holding a table", "<dl><dt><table><tr><td>%1</td></tr></table></dt><dd>told</dd></dl>"},
