@@ -58,6 +58,8 @@ SITES = [
      "each kind of mark looked for again only once the last found is passed"),
     ("library/gui/proof/intakewritertables.cpp", "m_body.lastIndexOf(QLatin1Char('<'), at - 1)",
      "the end tags that end the body read backward, each once"),
+    ("library/gui/proof/intakewritertables.cpp", "written.indexOf(QLatin1Char('>'), at)",
+     "the tags read forward, each passed over once, up to the first text"),
     ("library/gui/proof/richtextintake.cpp", "text.indexOf('<', at + 1)",
      "the tags read forward, each '<' passed over once"),
     ("library/gui/proof/intakewriterwords.cpp", "m_body.indexOf(SheetPlaceStart, next)",

@@ -1224,11 +1224,17 @@ QTextBlock NextTakesPlace(QTextCursor& cursor, const QTextBlock& block)
         format.setObjectIndex(list->objectIndex());
     }
     const int at = block.position();
+    // The first block of a cell holds the cell's format, its spans, paddings
+    // and borders, as its characters' format: the cell keeps it.
+    const QTextTable* table = QTextCursor(block).currentTable();
+    const bool beginsCell = table && table->cellAt(at).firstPosition() == at;
     cursor.setPosition(at + block.length() - 1);
     cursor.deleteChar();
     cursor.setPosition(at);
     cursor.setBlockFormat(format);
-    cursor.setBlockCharFormat(charFormat);
+    if (!beginsCell) {
+        cursor.setBlockCharFormat(charFormat);
+    }
     return cursor.block();
 }
 

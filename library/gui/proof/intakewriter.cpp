@@ -215,8 +215,10 @@ void BoundedWriter::writeRule(const QByteArray& tag, const xmlChar** attributes)
     enterFlow();
     m_plain.edge(PlainEdge::Block);
     cutBeforeBlock(true);
+    tableMarkBeforeBlock();
     // After the cut, which may take the item the rule begins past it.
     writeMarkerBeforeRule();
+    markFramesBeforeRule();
     AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
     countElement(tag);
     // A rule is a block of its own, and what follows it another.
@@ -516,6 +518,9 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     // A list that begins an item, nothing of the item written before it: a
     // step's cut before it takes the item to the next step with it, as a
     // block's does.
+    if (role == ElementKind::Block || role == ElementKind::List || role == ElementKind::ListItem) {
+        tableMarkBeforeBlock();
+    }
     const bool beginsItem = role == ElementKind::List && nothingOfItemWritten();
     const bool tableBeginsItem = role == ElementKind::Table && nothingOfItemWritten();
     // The same of a term or description, whose own block the toolkit reads

@@ -180,6 +180,10 @@ private:
         // which the toolkit reads empty before the table, stands in the
         // body.
         qsizetype blockBeforeTable = -1;
+        // A cell: where its content begins in the body (past the mark of
+        // its table going on), and the blocks begun before it (m_blocks).
+        qsizetype contentAt = -1;
+        int blocksBefore = 0;
         // Whether its text keeps its line ends, each of which the toolkit
         // makes a block; the narrowest width its lines may have, in pixels.
         bool preformatted = false;
@@ -323,6 +327,21 @@ private:
     // Writes the marks of a cell that a table begins where the toolkit reads
     // them before that table.
     void markFramesBeforeTable();
+    // The same of a cell that a rule begins, in a block before the rule.
+    void markFramesBeforeRule();
+    // The same of the cell about to end where it shows nothing (no
+    // character, no picture): in a block before its content, whose place the
+    // next block of the cell takes as the page leaves. Whether it showed
+    // nothing.
+    bool markFramesInBlankCell();
+    // Writes the marks that wait of the innermost cell and its table, each
+    // on a character added for it, at `at` in the body, `after` after them
+    // where it wrote any.
+    void markFramesAt(qsizetype at, const QString& after);
+    // A block, a list or a rule begins: where it begins the cell that the
+    // mark of a table going on begins, that mark's block goes as the page
+    // leaves.
+    void tableMarkBeforeBlock();
     // Writes the marks of the cell about to end, and of its table, that no
     // words took.
     void endCell();
@@ -783,6 +802,9 @@ private:
     const char* m_markerStyle = "decimal";
     // A table cut for the display: its first cell says it goes on.
     bool m_tableGoesOn = false;
+    // Where the last mark of a table going on ends in the body, until
+    // something is written in its cell (-1: none).
+    qsizetype m_tableMarkEnd = -1;
     // What the toolkit pays beyond the length: the counts of the body and of
     // the block being written.
     richtextcosts::BodyCosts m_costs;

@@ -38,6 +38,25 @@ bool InCellFlow(ElementKind role)
            || role == ElementKind::ListItem;
 }
 
+// Whether `written` holds tags alone, of elements that show nothing of their
+// own (no picture, no break, no rule): start tags alone, or `endTags` too.
+bool TagsAlone(QStringView written, bool endTags)
+{
+    qsizetype at = 0;
+    while (at < written.size()) {
+        if (written.at(at) != QLatin1Char('<') || at + 1 >= written.size()
+            || (!endTags && written.at(at + 1) == QLatin1Char('/'))) {
+            return false;
+        }
+        const qsizetype end = written.indexOf(QLatin1Char('>'), at);
+        if (end < 0 || written.at(end - 1) == QLatin1Char('/')) {
+            return false;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 void BoundedWriter::startRowElement(const QByteArray& tag, const xmlChar** attributes)
@@ -139,14 +158,77 @@ void BoundedWriter::markFramesBeforeTable()
         }
         at = tag;
     }
+    markFramesAt(at, QString());
+}
+
+void BoundedWriter::markFramesAt(qsizetype at, const QString& after)
+{
     const QString ends = m_body.mid(at);
     m_body.truncate(at);
     markStoredFrameHeights(true);
+    if (m_body.size() > at) {
+        m_body += after;
+    }
     const qsizetype added = m_body.size() - at;
     m_body += ends;
     m_endedAt += m_endedAt >= at ? added : 0;
     for (SeamWritten& seam : m_seamsWritten) {
         seam.at += seam.at >= at ? added : 0;
+    }
+}
+
+bool BoundedWriter::markFramesInBlankCell()
+{
+    // A cell that shows nothing: a character in it would read as a line of
+    // its own, and the toolkit reads a block of its own after a table whose
+    // last cell holds no character, which it does not after an empty block.
+    // The marks stand in a block of their own before the cell's content,
+    // whose first block takes its place as the page leaves; an empty block
+    // after the content is that block where the cell began none.
+    const Open& cell = m_open.back();
+    const qsizetype at = cell.contentAt;
+    if (at < 0 || at > m_body.size() || !TagsAlone(QStringView(m_body).mid(at), true)) {
+        return false;
+    }
+    const bool beganBlock = m_blocks > cell.blocksBefore;
+    const qsizetype before = m_body.size();
+    markFramesAt(at, displaymarks::BeforeNext());
+    if (m_body.size() > before && !beganBlock) {
+        m_body += QStringLiteral("<div></div>");
+    }
+    return true;
+}
+
+void BoundedWriter::markFramesBeforeRule()
+{
+    // The toolkit reads a rule as a block of its own that holds no
+    // character: the marks of the cell and its table that wait for words go
+    // on characters added in a block before it, whose place the rule takes
+    // as the page leaves.
+    if (inCellFlow()) {
+        markFramesAt(m_body.size(), displaymarks::BeforeNext());
+    }
+}
+
+void BoundedWriter::tableMarkBeforeBlock()
+{
+    // The mark of a table going on stands on a character of its own at its
+    // first cell's start. A block, a list or a rule that begins the cell
+    // right after it is read as a block after the mark's: the mark's block
+    // goes as the page leaves, the next taking its place.
+    const qsizetype end = std::exchange(m_tableMarkEnd, -1);
+    const QString mark = displaymarks::TableGoesOn();
+    if (end < mark.size() || end > m_body.size() || QStringView(m_body).mid(end - mark.size(), mark.size()) != mark
+        || !TagsAlone(QStringView(m_body).mid(end), false)) {
+        return;
+    }
+    const QString beforeNext = displaymarks::BeforeNext();
+    insertMark(end, beforeNext);
+    // The cell's content begins after it.
+    const auto cell =
+        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::Cell; });
+    if (cell != m_open.rend() && cell->contentAt == end) {
+        cell->contentAt += beforeNext.size();
     }
 }
 
@@ -307,6 +389,7 @@ void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const
         spans += QStringLiteral(" rowspan=\"%1\"").arg(rows);
     }
     open(tag, ElementKind::Cell, spans + attributes);
+    m_open.back().blocksBefore = m_blocks;
     m_open.back().holdsRow = grid.rowFull();
     m_open.back().column = grid.placedAt();
     m_open.back().columns = columns;
@@ -314,8 +397,10 @@ void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const
     m_open.back().cellAttributes = attributes;
     if (m_tableGoesOn) {
         m_body += displaymarks::TableGoesOn();
+        m_tableMarkEnd = m_body.size();
         m_tableGoesOn = false;
     }
+    m_open.back().contentAt = m_body.size();
 }
 
 void BoundedWriter::splitTable()

@@ -65,15 +65,6 @@ bool EndsWithRule(const QString& body)
     return last.startsWith(QLatin1String("<hr")) && last.endsWith(QLatin1String("/>"));
 }
 
-// Whether `body` ends with a cell's start tag, white space after it: the
-// cell holds nothing yet.
-bool EndsWithCellStart(const QString& body)
-{
-    const QStringView last = LastTag(body);
-    return (last.startsWith(QLatin1String("<td")) || last.startsWith(QLatin1String("<th")))
-           && last.endsWith(QLatin1Char('>'));
-}
-
 // Where the body holds the place of sheets: "<style>first-end</style>",
 // which the page's sheets replace.
 constexpr QLatin1String SheetPlaceStart("<style>");
@@ -947,9 +938,8 @@ void BoundedWriter::endCell()
 {
     // A cell whose marks no words nor table took, a picture alone: they go
     // on a character added after it, which the toolkit reads in the
-    // picture's block. In a cell that holds nothing, or ends with a rule,
-    // the character would read as a line of its own.
-    if (inCellFlow() && !EndsWithRule(m_body) && !EndsWithCellStart(m_body)) {
+    // picture's block.
+    if (inCellFlow() && !EndsWithRule(m_body) && !markFramesInBlankCell()) {
         markStoredFrameHeights(true);
     }
 }

@@ -3,11 +3,13 @@
 // Tables whose frames, and their cells', the display leaves out past the
 // page's height, made of three things taken each with each: what a cell's
 // first content stands in (words, a list item, a block, a term, a picture,
-// a block ended before a table; a table inside some of them, two levels
-// deep in others), the frame property set on the table and its cells (a
-// height, paddings, a spacing, borders), and whether the table is laid out
-// whole or cut after a row. Every road out of a reading window must give each table and each
-// cell its frame as stored, whatever the cell begins with.
+// a block ended before a table, a rule, nothing shown; a table inside some of
+// them, two levels deep in others), the frame property set on the table
+// and its cells (a height, paddings, a spacing, borders), and whether the
+// table is laid out whole or cut after a row, the cells on either side of
+// the cut holding the same. Every road out of a reading window must give
+// each table and each cell its frame as stored, whatever the cell begins
+// with, and no line more nor less.
 
 #include "tests/support/writtenbody.h"
 
@@ -25,13 +27,15 @@ struct CellContent
     const char* html;
 };
 
-inline const CellContent WordsAlone = {"words", "%1"};
-
 inline const CellContent CellContents[] = {
-    WordsAlone,
+    {"words", "%1"},
     {"bullets holding words", "<ul><li>%1</li></ul>"},
     {"bullets holding a table", "<ul><li><table><tr><td>%1</td></tr></table></li></ul>"},
-    {"a numbered item holding a table", "<ol><li><table><tr><td>%1</td></tr></table></li><li>next</li></ol>"},
+    // Nothing after the tables that would carry the cell's marks at its
+    // end, whatever became of them before the first: no words, nor a table
+    // last (the toolkit reads a block of the cell after it).
+    {"a numbered item holding a table",
+     "<ol><li><table><tr><td>%1</td></tr></table></li><li><table><tr><td>next</td></tr></table></li></ol><div></div>"},
     {"a blockquote holding a table", "<blockquote><table><tr><td>%1</td></tr></table></blockquote>"},
     {"a division holding words", "<div>%1</div>"},
     {"a term holding a table", "<dl><dt><table><tr><td>%1</td></tr></table></dt><dd>told</dd></dl>"},
@@ -44,6 +48,12 @@ inline const CellContent CellContents[] = {
     {"an item of bullets in an item holding a table",
      "<ul><li><ol><li><table><tr><td>%1</td></tr></table></li></ol></li></ul>"},
     {"a division around bullets holding a table", "<div><ul><li><table><tr><td>%1</td></tr></table></li></ul></div>"},
+    {"a rule before words", "<hr>%1"},
+    {"a rule alone", "<hr>"},
+    // Cells that show nothing: no block, an empty one, empty markup.
+    {"nothing", ""},
+    {"an empty paragraph", "<p></p>"},
+    {"empty bold words", "<b></b>"},
 };
 
 // A frame property as a table and its cells set it (the attributes inside
@@ -57,6 +67,7 @@ struct FrameProperty
 
 inline const FrameProperty FrameProperties[] = {
     {"height", " height=\"300\"", " height=\"60\""},
+    {"height in a style", " style=\"height:300px\"", " style=\"height:60px\""},
     {"padding", " cellpadding=\"8\" style=\"padding:5px\"", " style=\"padding:7px\""},
     {"spacing", " cellspacing=\"6\" style=\"margin-top:12px\"", ""},
     {"border", " border=\"3\"", " style=\"border:3px solid red\""},
@@ -79,12 +90,11 @@ inline QString TablesOf(const CellContent& content, bool cut)
     for (const FrameProperty& property : FrameProperties) {
         tables += QStringLiteral("<table%1>").arg(QLatin1String(property.table));
         if (cut) {
-            // The row after the cut begins with words: the mark of the table
-            // going on stands at its cell's start.
+            // The mark of the table going on stands at the start of the cell
+            // after the cut, before what that cell begins with.
             for (int row = 0; row < CutRows; ++row) {
-                tables += QStringLiteral("<tr>")
-                          + cellOf(row + 1 < CutRows ? content : WordsAlone, property, " colspan=\"20\"")
-                          + QStringLiteral("</tr>");
+                tables +=
+                    QStringLiteral("<tr>") + cellOf(content, property, " colspan=\"20\"") + QStringLiteral("</tr>");
             }
         } else {
             const QString first = cellOf(content, property, "");
