@@ -273,23 +273,18 @@ void BoundedWriter::openAsWritten(const char* name, const QByteArray& tag, Eleme
     } else if (role != ElementKind::ListItem && role != ElementKind::Section) {
         enterFlow();
     }
+    // Past the heights a page may set, a font size may be left out.
+    const bool heightsShort = m_heights.left() < 2 * richtextstyle::MaximumExtent;
     if (role == ElementKind::List) {
         openList(tag, attributes);
+        noteFontSizes(tag, attributes, m_open.back().attributes, heightsShort);
         m_open.back().linePixels = LinePixels(attributes);
         read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     }
-    // Past the heights a page may set, a font size may be left out.
-    const bool heightsShort = m_heights.left() < 2 * richtextstyle::MaximumExtent;
     const QString kept = attributesOf(tag, attributes);
     open(tag, role, EndsWhatIsOpen(name) ? WithoutParagraphMargins(kept) : kept);
-    if (heightsShort && !editing() && (role == ElementKind::Inline || role == ElementKind::Block)) {
-        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
-        const QHash<QString, QString> sizes = FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr));
-        if (sizes != FontSizesRead(kept)) {
-            m_open.back().storedSizes = sizes;
-        }
-    }
+    noteFontSizes(tag, attributes, kept, heightsShort);
     noteStoredHeights(tag, role, attributes, kept, heightsShort);
     m_open.back().linePixels = LinePixels(attributes);
     if (m_open.back().linePixels > 0 && (role == ElementKind::Inline || role == ElementKind::Block)) {

@@ -117,8 +117,14 @@ private:
         // where the display leaves them out.
         QHash<QString, QString> storedSizes;
         // Where a style sheet sets font sizes, all it takes as stored, the
-        // sheet's and its own (noteSheetFontSizes).
+        // sheet's and its own (noteSheetFontSizes), whether they were read,
+        // and the sizes the sheet's rules on it and on the elements around
+        // give what it holds before its own rules (the toolkit reads the
+        // font sizes of the rules of every element around an element again
+        // on it, of the outermost first, each element's in reverse order).
         QHash<QString, QString> sheetSizes;
+        bool sheetSizesRead = false;
+        QHash<QString, QString> sheetSizesInside;
         // A list: the margin declarations of its last item as stored, and of
         // the item before it, and which list of the body it is, the same
         // where a cut opens it again.
@@ -600,10 +606,18 @@ private:
     void readSheetRules();
     // Notes the font sizes the element just opened (of `tag` and
     // `attributes`) takes as stored, where the sheets set any: the toolkit
-    // reads the sheet's before its own, which win over them. Once a sheet
-    // sets them, every element holds its own, so that a mark tells each
-    // change of sizes (markStoredSizes).
+    // reads into one font the sizes of the rules on the elements around
+    // (Open::sheetSizesInside) and then of its own rules, and sets the size
+    // of its own style over that font. Once a sheet sets them, every element
+    // holds its own, so that a mark tells each change of sizes
+    // (markStoredSizes).
     void noteSheetFontSizes(const QByteArray& tag, const xmlChar** attributes);
+    // The font sizes that an element opened last sets as stored, where the
+    // display leaves them out (Open::storedSizes) and where a style sheet
+    // sets them (noteSheetFontSizes): every element the toolkit gives its
+    // font to what it holds (markup, a block, a list and its items, a table,
+    // its rows and cells).
+    void noteFontSizes(const QByteArray& tag, const xmlChar** attributes, const QString& kept, bool heightsShort);
     // An element of `tag` and (written) `attributes` begins at the depth of
     // what is open: the sibling of those begun there before it, under the
     // same parent, for the sheet's rules. `opens` when it holds elements.
@@ -743,10 +757,10 @@ private:
     // whose heights only their marks then tell.
     bool m_sheetRulesPastTheirWork = false;
     // The declarations of m_sheetFontSizes that reached an element last, and
-    // the sizes they set: the siblings of a long run take the same, read
-    // once for all of them (none of none).
+    // the sizes each of them sets: the siblings of a long run take the same,
+    // read once for all of them (none of none).
     QString m_sheetSizesDeclarations;
-    QHash<QString, QString> m_sheetSizesOfDeclarations;
+    std::vector<QHash<QString, QString>> m_sheetSizesOfDeclarations;
     qsizetype m_sheetRulesRead = 0;
     int m_dropped = 0;
     std::vector<Open> m_open;

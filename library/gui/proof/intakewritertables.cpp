@@ -68,7 +68,10 @@ void BoundedWriter::startRowElement(const QByteArray& tag, const xmlChar** attri
         unwrap("<br />");
         return;
     }
-    startRow(attributesOf(tag, attributes));
+    const bool heightsShort = m_heights.left() < 2 * richtextstyle::MaximumExtent;
+    const QString kept = attributesOf(tag, attributes);
+    startRow(kept);
+    noteFontSizes(tag, attributes, kept, heightsShort);
     read(m_open.size() - 1, nullptr, PlainEdge::Block);
 }
 
@@ -100,6 +103,7 @@ void BoundedWriter::startCellElement(const QByteArray& tag, const xmlChar** attr
         unwrap(" ");
         return;
     }
+    noteFontSizes(tag, attributes, kept, heightsShort);
     noteStoredFrameHeights(tag, ElementKind::Cell, attributes, kept, heightsShort);
     noteCellSheetHeights(kept);
     m_open.back().linePixels = LinePixels(attributes);

@@ -354,7 +354,7 @@ void BoundedWriter::markStoredSizes()
     // The innermost element's sizes where two set one.
     QHash<QString, QString> sizes;
     for (const Open& each : m_open) {
-        const QHash<QString, QString>& stored = m_sheetSetsSizes ? each.sheetSizes : each.storedSizes;
+        const QHash<QString, QString>& stored = each.sheetSizesRead ? each.sheetSizes : each.storedSizes;
         if (!stored.isEmpty()) {
             sizes.insert(stored);
         }
@@ -404,7 +404,6 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
     if (role == ElementKind::Table) {
         noteStoredFrameHeights(tag, role, attributes, kept, heightsShort);
     }
-    noteSheetFontSizes(tag, attributes);
     if (editing() || (role != ElementKind::Block && role != ElementKind::ListItem)) {
         return;
     }
@@ -777,38 +776,81 @@ void BoundedWriter::readSheetRules()
         sheet, [](QStringView declaration) { return !FontSizesRead(StyleAttribute(declaration)).isEmpty(); });
 }
 
+void BoundedWriter::noteFontSizes(const QByteArray& tag,
+                                  const xmlChar** attributes,
+                                  const QString& kept,
+                                  bool heightsShort)
+{
+    if (editing()) {
+        return;
+    }
+    if (heightsShort) {
+        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+        QHash<QString, QString> sizes = FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr));
+        if (sizes != FontSizesRead(kept)) {
+            m_open.back().storedSizes = std::move(sizes);
+        }
+    }
+    noteSheetFontSizes(tag, attributes);
+}
+
+namespace {
+
+// `sizes` after a declaration that sets `read`. The toolkit reads the
+// declarations that reach an element into one font: of their sizes in
+// points and in pixels, the last one sets the font's alone.
+void TakeSizes(QHash<QString, QString>& sizes, const QHash<QString, QString>& read)
+{
+    if (read.contains(QStringLiteral("px")) || read.contains(QStringLiteral("pt"))) {
+        sizes.remove(QStringLiteral("px"));
+        sizes.remove(QStringLiteral("pt"));
+    }
+    sizes.insert(read);
+}
+
+}  // namespace
+
 void BoundedWriter::noteSheetFontSizes(const QByteArray& tag, const xmlChar** attributes)
 {
-    if (editing() || m_sheetText.isEmpty()) {
+    if (m_sheetText.isEmpty()) {
         return;
     }
     readSheetRules();
     if (m_sheetFontSizes.isEmpty()) {
         return;
     }
-    // The toolkit reads the declarations that reach an element into one
-    // font, the sheet's first: of their sizes in points and in pixels, the
-    // last one sets the font's alone.
-    QHash<QString, QString> sizes;
-    const auto take = [&sizes](const QHash<QString, QString>& read) {
-        if (read.contains(QStringLiteral("px")) || read.contains(QStringLiteral("pt"))) {
-            sizes.remove(QStringLiteral("px"));
-            sizes.remove(QStringLiteral("pt"));
-        }
-        sizes.insert(read);
-    };
     const QString fromSheet = sheetDeclarations(m_sheetFontSizes, m_open.size());
     if (fromSheet != m_sheetSizesDeclarations) {
+        m_sheetSizesOfDeclarations.clear();
         for (const QStringView declaration : QStringView(fromSheet).split(u"; ", Qt::SkipEmptyParts)) {
-            take(FontSizesRead(StyleAttribute(declaration)));
+            m_sheetSizesOfDeclarations.push_back(FontSizesRead(StyleAttribute(declaration)));
         }
         m_sheetSizesDeclarations = fromSheet;
-        m_sheetSizesOfDeclarations = sizes;
     }
-    sizes = m_sheetSizesOfDeclarations;
+    // The rules of the elements around come first, as the nearest one
+    // that read them leaves them to what it holds.
+    QHash<QString, QString> around;
+    for (auto open = m_open.rbegin() + 1; open != m_open.rend(); ++open) {
+        if (open->sheetSizesRead) {
+            around = open->sheetSizesInside;
+            break;
+        }
+    }
+    QHash<QString, QString> sizes = around;
+    for (const QHash<QString, QString>& each : m_sheetSizesOfDeclarations) {
+        TakeSizes(sizes, each);
+    }
+    // Its own style sets its size over the font the rules make, which keeps
+    // a size of the other unit.
     richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
-    take(FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr)));
-    m_open.back().sheetSizes = std::move(sizes);
+    sizes.insert(FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr)));
+    Open& open = m_open.back();
+    open.sheetSizes = std::move(sizes);
+    for (auto each = m_sheetSizesOfDeclarations.rbegin(); each != m_sheetSizesOfDeclarations.rend(); ++each) {
+        TakeSizes(around, *each);
+    }
+    open.sheetSizesInside = std::move(around);
+    open.sheetSizesRead = true;
     m_sheetSetsSizes = true;
 }
 
@@ -885,9 +927,6 @@ void BoundedWriter::noteStoredFrameHeights(const QByteArray& tag,
                                            const QString& kept,
                                            bool heightsShort)
 {
-    if (role == ElementKind::Cell) {
-        noteSheetFontSizes(tag, attributes);
-    }
     if (editing() || (role != ElementKind::Table && role != ElementKind::Cell)) {
         return;
     }
