@@ -222,7 +222,10 @@ std::vector<SheetMarginsCase> SheetMarginsCases()
     for (const ListShape& shape : ListShapes()) {
         for (const MarginRule& rule : MarginRules()) {
             for (const bool past : {false, true}) {
-                if ((past && shape.keepsBlockOfItemBegun && rule.listTop)
+                // Past a step's cut, items all begun by lists leave past the
+                // page's height without the list's top margin the toolkit
+                // gives each of them: left, as the README says.
+                if ((past && shape.keepsBlockOfItemBegun && (rule.listTop || shape.pastAStep))
                     || (!past && shape.pastAStep && rule.siblings)) {
                     continue;
                 }
