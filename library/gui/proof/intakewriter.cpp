@@ -532,6 +532,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     // The seams of a cut right before the item go in the item's own block,
     // which the toolkit reads empty before the table, not in the table.
     if ((tableBeginsItem || tableBeginsTerm) && !editing()) {
+        markItemHeightsBeforeTable();
         markSeams(true);
     }
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {

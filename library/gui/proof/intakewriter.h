@@ -154,6 +154,8 @@ private:
         // stood in it before its last cut (readsItem).
         int itemsBegunByLists = 0;
         bool itemRead = false;
+        // A list that begins its item, nothing of the item before it.
+        bool beginsItsItem = false;
         // A list: where the place of its last item so far stands in the
         // body (displaymarks::ItemPlace), -1 for none.
         qsizetype lastItemPlace = -1;
@@ -368,8 +370,8 @@ private:
     // another number than the toolkit's first.
     void openList(const QByteArray& tag, const xmlChar** attributes);
     // Counts the item that a list opened now begins (nothing of the item
-    // written before it) in the list around that item.
-    void noteItemBegunByList();
+    // written before it) in the list around that item: whether one does.
+    bool noteItemBegunByList();
     // Whether the toolkit reads a block of an item of `list` so far: where
     // it reads none, the list's first item after a cut is its first, of
     // the list's margins, and the cut leaves it no seam.
@@ -545,6 +547,9 @@ private:
     // Writes the marks of the heights left out of the block being written
     // and of the seams of the lists cut before it, once words follow.
     void markStoredHeights();
+    // Writes the mark of the heights left out of the item (or term) just
+    // begun before a table that begins it, in the item's own block.
+    void markItemHeightsBeforeTable();
     // Writes the mark of the heights left out of the block being written
     // before a picture, where no words came before it.
     void markStoredHeightsOnPicture();
@@ -636,7 +641,15 @@ private:
     // stored (ItemPlace), after those of the lists around its list
     // (HoldsList): the toolkit gives the list's first item the larger of
     // their top margins, and its last the list's bottom margin.
-    QString itemsList(std::size_t item);
+    // A list whose items a list begins (beginsItsItem), at its first item,
+    // as a block of the item around it, and so on outward: each list's
+    // place (ItemPlace) noted in `places`.
+    struct ItemPlaceIn
+    {
+        qsizetype at;
+        std::size_t list;
+    };
+    QString itemsList(std::size_t item, std::vector<ItemPlaceIn>& places);
     // Whether the mark of the item around the block just opened waits for
     // words.
     bool itemMarkWaits() const;
@@ -859,8 +872,7 @@ private:
     QString m_heightsLeftOut;
     // Where an item's place stands in m_heightsLeftOut (-1 for none), and
     // the index of the list it tells of in m_open.
-    qsizetype m_itemPlaceIn = -1;
-    std::size_t m_itemPlaceList = 0;
+    std::vector<ItemPlaceIn> m_itemPlacesIn;
     // The block whose heights m_heightsLeftOut holds while it is `mark`:
     // where it stood, and its heights as the first of blocks inside each
     // other (displaymarks::BeginsItem).

@@ -7,6 +7,7 @@
 #include "library/gui/proof/intakewriter.h"
 #include "library/gui/proof/listnumbering.h"
 #include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextstyle.h"
 
 #include <QByteArray>
 #include <QLatin1Char>
@@ -119,20 +120,22 @@ void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
     // Edited, a list is numbered as the toolkit numbers it.
     const bool writesMarkers = numbering.numbered() && start != 1 && !editing();
     const QString written = attributesOf(tag, attributes);
-    noteItemBegunByList();
+    const bool beginsItem = noteItemBegunByList();
     open(tag, ElementKind::List, writesMarkers ? WithoutMarkers(written) : written);
+    m_open.back().beginsItsItem = beginsItem;
     m_open.back().nextNumber = start;
     m_open.back().numbering = numbering;
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().list = m_lists++;
 }
 
-void BoundedWriter::noteItemBegunByList()
+bool BoundedWriter::noteItemBegunByList()
 {
     if (!nothingOfItemWritten() || m_open.size() < 2 || m_open[m_open.size() - 2].role != ElementKind::List) {
-        return;
+        return false;
     }
     ++m_open[m_open.size() - 2].itemsBegunByLists;
+    return true;
 }
 
 bool BoundedWriter::readsItem(const Open& list)
@@ -164,7 +167,15 @@ void BoundedWriter::splitList()
     } else if (writesMarkers && !list.writesMarkers) {
         attributes = WithoutMarkers(list.attributes);
     }
+    // The list goes on, not a list after it: its items are the siblings of
+    // those before the cut for a sheet's rules, as read whole.
+    const std::size_t depth = m_open.size();
+    m_siblings.resize(std::max(m_siblings.size(), depth + 2));
+    std::vector<richtextstyle::SheetRules::Element> around = m_siblings[depth];
+    std::vector<richtextstyle::SheetRules::Element> items = std::move(m_siblings[depth + 1]);
     open(list.tag, list.role, readInside ? ListAttributesAfterCut(attributes) : attributes);
+    m_siblings[depth] = std::move(around);
+    m_siblings[depth + 1] = std::move(items);
     reopenedBeforeSheets(list.sheetsBefore);
     m_open.back().nextNumber = list.nextNumber;
     m_open.back().numbering = list.numbering;

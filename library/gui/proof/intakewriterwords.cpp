@@ -420,7 +420,14 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         role == ElementKind::ListItem && m_open.size() >= 2 && !sheetHeights(m_open.size() - 1).isEmpty();
     // A block that begins an item whose mark waits: the toolkit reads the
     // two as one.
-    const bool beginsMarkedItem = role == ElementKind::Block && m_open.back().beginsItem && itemMarkWaits();
+    // The same of the first item of a list that begins an item whose mark
+    // waits: the toolkit reads that item's block as the first item's.
+    const std::size_t depth = m_open.size();
+    const bool beginsMarkedItem =
+        (role == ElementKind::Block && m_open.back().beginsItem && itemMarkWaits())
+        || (role == ElementKind::ListItem && depth >= 3 && m_open[depth - 2].beginsItsItem
+            && m_open[depth - 2].items == 1 && !m_heightsLeftOut.isEmpty() && m_heightsLeftOut == m_heightsWaiting.mark
+            && m_heightsWaiting.depth == depth - 2);
     if (stored != shown || !fromSheet.isEmpty() || listSheet || beginsMarkedItem) {
         // The margins of a block that ends what is open stay out, as shown.
         noteHeightsLeftOut(
@@ -465,16 +472,15 @@ void BoundedWriter::noteHeightsLeftOut(const QByteArray& tag, const QString& dec
     const bool beginsItem = m_open.back().role != ElementKind::ListItem && m_open.back().beginsItem && depth >= 3
                             && m_open[depth - 2].role == ElementKind::ListItem;
     const std::size_t item = beginsItem ? depth - 2 : depth - 1;
-    QString list = itemsList(item);
-    const qsizetype place = list.size() - 1;
+    std::vector<ItemPlaceIn> places;
+    QString list = itemsList(item, places);
     if (beginsItem && !list.isEmpty()) {
         list += displaymarks::BeginsItem(QString::fromLatin1(m_open[item].tag), m_open[item].heights);
     }
     const QString blocks = inWaiting ? m_heightsWaiting.blocks + own : list + own;
     m_heightsLeftOut = inWaiting || !list.isEmpty() ? blocks : declarations;
     if (!inWaiting) {
-        m_itemPlaceIn = place;
-        m_itemPlaceList = item - 1;
+        m_itemPlacesIn = std::move(places);
     }
     sheetOnly = sheetOnly && (!inWaiting || m_heightsWaiting.sheetOnly);
     m_heightsWaiting = {m_heightsLeftOut, blocks, depth, tag, m_open.back().attributes, sheetOnly};
@@ -491,15 +497,15 @@ void BoundedWriter::writeHeightsMark(bool alone)
     if (m_heightsLeftOut == m_sheetOnlyMark) {
         m_sheetOnlyMarksAt.push_back({m_body.size(), mark, QString()});
     }
-    if (m_itemPlaceIn >= 0 && m_itemPlaceList < m_open.size() && m_open[m_itemPlaceList].role == ElementKind::List) {
-        // The name as written, escaped.
-        const qsizetype name = mark.indexOf(m_heightsLeftOut.toHtmlEscaped());
-        if (name >= 0) {
-            m_open[m_itemPlaceList].lastItemPlace =
-                m_body.size() + name + m_heightsLeftOut.left(m_itemPlaceIn).toHtmlEscaped().size();
+    // The name as written, escaped.
+    const qsizetype name = m_itemPlacesIn.empty() ? -1 : mark.indexOf(m_heightsLeftOut.toHtmlEscaped());
+    for (const ItemPlaceIn& place : m_itemPlacesIn) {
+        if (name >= 0 && place.list < m_open.size() && m_open[place.list].role == ElementKind::List) {
+            m_open[place.list].lastItemPlace =
+                m_body.size() + name + m_heightsLeftOut.left(place.at).toHtmlEscaped().size();
         }
     }
-    m_itemPlaceIn = -1;
+    m_itemPlacesIn.clear();
     m_body += mark;
     m_heightsLeftOut.clear();
 }
@@ -706,28 +712,43 @@ bool BoundedWriter::itemMarkWaits() const
            && m_heightsWaiting.depth == depth - 1 && m_open[depth - 2].role == ElementKind::ListItem;
 }
 
-QString BoundedWriter::itemsList(std::size_t item)
+QString BoundedWriter::itemsList(std::size_t item, std::vector<ItemPlaceIn>& places)
 {
     const std::size_t depth = item + 1;
-    if (depth < 2 || m_open[item].role != ElementKind::ListItem) {
+    if (depth < 2 || m_open[item].role != ElementKind::ListItem || m_open[depth - 2].role != ElementKind::List) {
         return QString();
     }
-    const Open& list = m_open[depth - 2];
-    if (list.role != ElementKind::List) {
-        return QString();
+    // A list that begins an item of the list around, at its first item:
+    // the toolkit reads no block of the item around, whose place and
+    // margins the first item's block takes (and so on outward).
+    std::size_t begun = depth - 2;
+    while (begun >= 2 && m_open[begun].beginsItsItem && m_open[begun].items == 1 && !m_open[begun].continues
+           && m_open[begun - 1].role == ElementKind::ListItem && m_open[begun - 2].role == ElementKind::List) {
+        begun -= 2;
     }
-    const bool first = list.items == 1 && !list.continues;
-    QString around;
-    for (std::size_t each = 0; each + 2 < depth; ++each) {
+    QString written;
+    for (std::size_t each = 0; each < begun; ++each) {
         if (m_open[each].role == ElementKind::List) {
-            around +=
+            written +=
                 displaymarks::BeginsItem(QString::fromLatin1(m_open[each].tag), QString()) + displaymarks::HoldsList();
         }
     }
-    return around
-           + displaymarks::BeginsItem(QString::fromLatin1(list.tag),
-                                      sheetHeights(depth - 1) + BlockHeightsDeclared(list.attributes))
-           + displaymarks::ItemPlace(first, true);
+    for (std::size_t each = begun; each < depth - 1; each += 2) {
+        const Open& list = m_open[each];
+        written += displaymarks::BeginsItem(QString::fromLatin1(list.tag),
+                                            sheetHeights(each + 1) + BlockHeightsDeclared(list.attributes));
+        // The toolkit gives the list's top margin to each item up to the
+        // first that keeps a block of its own in the list (whose earlier
+        // items, begun by lists, all gave theirs to those lists).
+        const int earlier = list.items - 1;
+        const int earlierBegun = list.itemsBegunByLists - (each + 2 < depth - 1 ? 1 : 0);
+        places.push_back({written.size(), each});
+        written += displaymarks::ItemPlace(!list.continues && earlier == earlierBegun, true);
+        if (each + 2 < depth - 1) {
+            written += displaymarks::BeginsItem(QString::fromLatin1(m_open[each + 1].tag), m_open[each + 1].heights);
+        }
+    }
+    return written;
 }
 
 std::vector<QStringView> BoundedWriter::sheetsRead() const
@@ -1045,6 +1066,17 @@ void BoundedWriter::markStoredHeights()
         markStoredFrameHeights();
     }
     markSeams(false);
+}
+
+void BoundedWriter::markItemHeightsBeforeTable()
+{
+    // The heights of the item (or term) the table begins, whose own block
+    // the toolkit reads empty before the table, not of the table's cell.
+    if (m_heightsLeftOut.isEmpty() || m_heightsLeftOut != m_heightsWaiting.mark
+        || m_heightsWaiting.depth != m_open.size()) {
+        return;
+    }
+    writeHeightsMark(true);
 }
 
 void BoundedWriter::markStoredHeightsOnPicture()

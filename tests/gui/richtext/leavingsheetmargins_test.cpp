@@ -50,9 +50,11 @@ struct ListShape
     // Whether it goes on past a step's end: the page goes on in a list of
     // its own after the cut, whose items the toolkit counts afresh.
     bool pastAStep = false;
-    // Whether a list or a table begins its items, whose sheet's margins
-    // leave as shown past the heights a page may set: within them alone.
-    bool itemsBegunByListsOrTables = false;
+    // Whether a list begins an item whose block the toolkit keeps in the
+    // list around where a sheet gives that list a top margin: past the
+    // heights a page may set the page leaves the margin out and shows the
+    // block in the list that begins it, which leaves as shown.
+    bool keepsBlockOfItemBegun = false;
 };
 
 QString Inner(const QString& tag, const QString& items)
@@ -96,12 +98,48 @@ std::vector<ListShape> ListShapes()
              return Inner(l, QStringLiteral("<li>") + Inner(l, QStringLiteral("<li>first</li><li>innertwo</li>"))
                                  + QStringLiteral("</li><li>") + Inner(l, QStringLiteral("<li>innerthree</li>"))
                                  + QStringLiteral("</li><li>last</li>"));
-         },
-         false, true},
+         }},
         {"items that begin with a table", "ol",
          [](const QString& l) {
              return Inner(l, QStringLiteral("<li><table><tr><td>cellone</td></tr></table>first</li>"
                                             "<li><table><tr><td>celltwo</td></tr></table>last</li>"));
+         }},
+        {"an item amid begun by a table", "ul",
+         [](const QString& l) {
+             return Inner(l, QStringLiteral("<li>first</li><li><table><tr><td>cellone</td></tr></table>middle</li>"
+                                            "<li>last</li>"));
+         }},
+        {"the only item begun by a table", "ol",
+         [](const QString& l) {
+             return Inner(l, QStringLiteral("<li><table><tr><td>cellone</td></tr></table>first last</li>"));
+         }},
+        {"the last item begun by a list", "ol",
+         [](const QString& l) {
+             return Inner(l, QStringLiteral("<li>first</li><li>middle</li><li>")
+                                 + Inner(l, QStringLiteral("<li>last</li><li>innertwo</li>"))
+                                 + QStringLiteral("</li>"));
+         },
+         false, true},
+        // Lists that begin items of lists that begin items.
+        {"items begun by lists nested deeper", "ul",
+         [](const QString& l) {
+             // An item begun by a list whose first item a list begins.
+             const auto begun = [&l](const QString& items) {
+                 return QStringLiteral("<li>")
+                        + Inner(l, QStringLiteral("<li>") + Inner(l, items) + QStringLiteral("</li>"))
+                        + QStringLiteral("</li>");
+             };
+             return Inner(l, begun(QStringLiteral("<li>first</li>"))
+                                 + begun(QStringLiteral("<li>innertwo</li><li>innerthree</li>"))
+                                 + QStringLiteral("<li>middle</li>") + begun(QStringLiteral("<li>last</li>")));
+         }},
+        {"items begun by tables nested deeper", "ol",
+         [](const QString& l) {
+             return Inner(l, QStringLiteral("<li>")
+                                 + Inner(l, QStringLiteral("<li><table><tr><td>cellone</td></tr></table>first</li>"))
+                                 + QStringLiteral("</li><li><table><tr><td>celltwo</td></tr></table>middle</li><li>")
+                                 + Inner(l, QStringLiteral("<li><table><tr><td>cellthree</td></tr></table>last</li>"))
+                                 + QStringLiteral("</li>"));
          },
          false, true},
         {"items that begin with a paragraph", "ul",
@@ -116,7 +154,14 @@ std::vector<ListShape> ListShapes()
                                  + QStringLiteral("</li>") + UnitsOf("<li>item%1</li>", 700)
                                  + QStringLiteral("<li>last</li>"));
          },
-         true, true},
+         true},
+        {"items begun by tables past a step", "ol",
+         [](const QString& l) {
+             return Inner(l, QStringLiteral("<li><table><tr><td>cellone</td></tr></table>first</li>")
+                                 + UnitsOf("<li>item%1</li>", 700)
+                                 + QStringLiteral("<li><table><tr><td>celltwo</td></tr></table>last</li>"));
+         },
+         true},
         {"items all begun by lists past a step", "ul",
          [](const QString& l) {
              return Inner(l, QStringLiteral("<li>") + Inner(l, QStringLiteral("<li>first</li>"))
@@ -132,13 +177,18 @@ struct MarginRule
 {
     std::string name;
     QString sheet;
+    bool listTop = false;
+    // A rule of sibling selectors, which the page shows the first item
+    // after a cut of a long list without (it has no sibling before it on
+    // the page), and which leaves as shown within the page's heights.
+    bool siblings = false;
 };
 
 std::vector<MarginRule> MarginRules()
 {
     return {
         {"no list margins", QStringLiteral("p { margin-top:9px }")},
-        {"list top", QStringLiteral("ul { margin-top:11px } ol { margin-top:11px }")},
+        {"list top", QStringLiteral("ul { margin-top:11px } ol { margin-top:11px }"), true},
         {"list bottom", QStringLiteral("ul { margin-bottom:14px } ol { margin-bottom:14px }")},
         {"item top", QStringLiteral("li { margin-top:5px }")},
         {"item bottom", QStringLiteral("li { margin-bottom:6px }")},
@@ -146,7 +196,12 @@ std::vector<MarginRule> MarginRules()
          QStringLiteral("ul { margin-bottom:14px } ol { margin-bottom:14px } li { margin-bottom:6px }")},
         {"every margin",
          QStringLiteral("ul { margin:11px 0px 14px 0px } ol { margin-top:11px; margin-bottom:14px } li { "
-                        "margin-top:5px; margin-bottom:6px }")},
+                        "margin-top:5px; margin-bottom:6px }"),
+         true},
+        // An item after another of its list, which the first item after a
+        // cut of the display is as the body is read whole.
+        {"adjacent items", QStringLiteral("li + li { margin-top:7px; font-size:20px }"), false, true},
+        {"later items", QStringLiteral("li ~ li { margin-top:7px; font-size:20px }"), false, true},
     };
 }
 
@@ -168,7 +223,11 @@ std::vector<SheetMarginsCase> SheetMarginsCases()
     for (const ListShape& shape : ListShapes()) {
         for (const MarginRule& rule : MarginRules()) {
             for (const bool past : {false, true}) {
-                if (past && shape.itemsBegunByListsOrTables) {
+                // Past a step's cut, items all begun by lists leave past the
+                // page's height without the list's top margin the toolkit
+                // gives each of them: left, as the README says.
+                if ((past && shape.keepsBlockOfItemBegun && (rule.listTop || shape.pastAStep))
+                    || (!past && shape.pastAStep && rule.siblings)) {
                     continue;
                 }
                 cases.push_back({shape.name + " " + shape.tag + ", " + rule.name + (past ? ", past the height" : ""),
