@@ -155,8 +155,17 @@ bool BoundedWriter::unwrapsPast(ElementKind role, int deepest, const char* separ
 void BoundedWriter::startDropped(const QByteArray& tag)
 {
     m_dropped = 1;
-    // Among the blocks, a sheet is an element before the next.
+    // Among the blocks, a sheet is an element before the next, and so is any
+    // element left out: the page holds an empty one in its place, which the
+    // toolkit counts as it counts the element as stored and shows nothing
+    // of (a sheet's place is written apart).
     if (!m_body.isEmpty()) {
+        const ElementKind around = innermost();
+        if (tag != "style" && around != ElementKind::Table && around != ElementKind::Section
+            && around != ElementKind::Row && around != ElementKind::List && !(m_open.empty() && m_topUnderTheRoot)) {
+            AppendStartTag(m_body, tag, QString());
+            AppendEndTag(m_body, tag);
+        }
         noteSibling(tag, QString(), false);
     }
     m_inStyle = tag == "style" && ++m_sheets <= MaximumStyleSheets;
@@ -198,6 +207,7 @@ void BoundedWriter::writeBreak(const QByteArray& tag, const xmlChar** attributes
     enterFlow();
     writeMarker();
     m_plain.line();
+    noteSibling(tag, attributesOf(tag, attributes), false);
     if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
         splitBlock(displaymarks::Parted::Line);
     } else {
@@ -219,7 +229,9 @@ void BoundedWriter::writeRule(const QByteArray& tag, const xmlChar** attributes)
     // After the cut, which may take the item the rule begins past it.
     writeMarkerBeforeRule();
     markFramesBeforeRule();
-    AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
+    const QString kept = attributesOf(tag, attributes);
+    noteSibling(tag, kept, false);
+    AppendStartTag(m_body, tag, kept, true);
     countElement(tag);
     // A rule is a block of its own, and what follows it another.
     beginBlock();
@@ -245,6 +257,7 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
     const QString kept = attributesOf(QByteArrayLiteral("img"), attributes);
     const QString shown = PictureAttributes(kept, attributes, m_heights, m_pictureSizes);
     markStoredHeightsOnPicture();
+    noteSibling(tag, kept, false);
     AppendStartTag(m_body, tag, shown, true);
     if (!editing()) {
         // Past the heights a page may set, the display shows the picture

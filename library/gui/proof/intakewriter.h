@@ -599,9 +599,6 @@ private:
     // where those sheets set any height the display may leave out; the last
     // one wins.
     QString sheetHeights(std::size_t depth);
-    // The sheets so far as one, as the toolkit reads them
-    // (richtextstyle::SheetsAsOne).
-    QString sheetsAsRead() const;
     // The sheets so far, each as written.
     std::vector<QStringView> sheetsRead() const;
     // A style element of `sheet`, bounded; nothing of an empty one.

@@ -761,11 +761,6 @@ std::vector<QStringView> BoundedWriter::sheetsRead() const
     return sheets;
 }
 
-QString BoundedWriter::sheetsAsRead() const
-{
-    return richtextstyle::SheetsAsOne(sheetsRead());
-}
-
 void BoundedWriter::readSheetRules()
 {
     if (m_sheetText.size() == m_sheetRulesRead) {
@@ -774,7 +769,7 @@ void BoundedWriter::readSheetRules()
     m_sheetRulesRead = m_sheetText.size();
     // Of a sheet that sets no height, the display leaves none out.
     richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
-    const QString sheet = richtextstyle::BoundedStyleSheet(sheetsAsRead(), counting);
+    const std::vector<QString> sheets = richtextstyle::BoundedStyleSheets(sheetsRead(), counting);
     if (counting.left() >= richtextstyle::HeightBudget) {
         m_sheetHeights = richtextstyle::SheetRules();
         m_sheetFrameSizes = richtextstyle::SheetRules();
@@ -791,10 +786,10 @@ void BoundedWriter::readSheetRules()
                || declaration.startsWith(QLatin1String("padding"), Qt::CaseInsensitive)
                || declaration.startsWith(QLatin1String("margin"), Qt::CaseInsensitive);
     };
-    m_sheetHeights = richtextstyle::SheetRules(sheet, blockHeight);
-    m_sheetFrameSizes = richtextstyle::SheetRules(sheet, frameSize);
+    m_sheetHeights = richtextstyle::SheetRules(sheets, blockHeight);
+    m_sheetFrameSizes = richtextstyle::SheetRules(sheets, frameSize);
     m_sheetFontSizes = richtextstyle::SheetRules(
-        sheet, [](QStringView declaration) { return !FontSizesRead(StyleAttribute(declaration)).isEmpty(); });
+        sheets, [](QStringView declaration) { return !FontSizesRead(StyleAttribute(declaration)).isEmpty(); });
 }
 
 void BoundedWriter::noteFontSizes(const QByteArray& tag,

@@ -344,6 +344,22 @@ bool SelectorTheToolkitReads(const QString& selector)
     });
 }
 
+// The rules of `text`, a sheet without comments, that the toolkit reads.
+int RulesTheToolkitReads(const QString& text)
+{
+    int rules = 0;
+    ForEachRule(text, [&rules](const QString& selector, QStringView block) {
+        rules += !AtRuleOrNested(selector, block) && SelectorTheToolkitReads(selector) ? 1 : 0;
+        return true;
+    });
+    return rules;
+}
+
+// The toolkit weighs a rule by the specificity of its selector times this,
+// plus its place in its sheet: past as many rules, a place weighs as much as
+// a more specific selector.
+constexpr int PlacesOfOneWeight = 0x100;
+
 // A selector of element names, classes and the simple combinators, nothing
 // else.
 bool PlainSelector(const QString& selector)
@@ -567,14 +583,17 @@ std::vector<QString> BoundedStyleSheets(const std::vector<QStringView>& sheets,
     // with one that applies nowhere: the toolkit weighs a rule by its place
     // there against the other sheets' rules.
     const QString placeHolder = QStringLiteral("#_ { }\n");
-    const bool holdPlaces = sheets.size() > 1;
     std::vector<QString> bounded(std::max<std::size_t>(sheets.size(), 1));
     int rules = 0;
     qsizetype characters = 0;
     for (std::size_t sheet = 0; sheet < sheets.size() && rules < MaximumRules; ++sheet) {
         QString& written = bounded[sheet];
+        const QString text = WithoutComments(sheets[sheet].toString());
+        // So does one past a sheet's first places of one weight, whose place
+        // adds to the weight of its selector.
+        const bool holdPlaces = sheets.size() > 1 || RulesTheToolkitReads(text) > PlacesOfOneWeight;
         qsizetype held = 0;
-        ForEachRule(WithoutComments(sheets[sheet].toString()), [&](const QString& selector, QStringView block) {
+        ForEachRule(text, [&](const QString& selector, QStringView block) {
             if (AtRuleOrNested(selector, block) || !SelectorTheToolkitReads(selector)) {
                 return true;
             }
@@ -593,39 +612,6 @@ std::vector<QString> BoundedStyleSheets(const std::vector<QStringView>& sheets,
         });
     }
     return bounded;
-}
-
-QString SheetsAsOne(const std::vector<QStringView>& sheets)
-{
-    if (sheets.size() < 2) {
-        return sheets.empty() ? QString() : sheets.front().toString();
-    }
-    // Each rule with its place in its own sheet and its sheet.
-    struct Placed
-    {
-        int place;
-        int sheet;
-        QString rule;
-    };
-    std::vector<Placed> placed;
-    for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
-        int place = 0;
-        ForEachRule(WithoutComments(sheets[sheet].toString()), [&](const QString& selector, QStringView block) {
-            if (!AtRuleOrNested(selector, block) && SelectorTheToolkitReads(selector)) {
-                placed.push_back({place++, static_cast<int>(sheet),
-                                  selector + QLatin1String(" {") + block.toString() + QLatin1String("}\n")});
-            }
-            return true;
-        });
-    }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& one, const Placed& other) {
-        return one.place != other.place ? one.place < other.place : one.sheet > other.sheet;
-    });
-    QString joined;
-    for (const Placed& rule : placed) {
-        joined += rule.rule;
-    }
-    return joined;
 }
 
 namespace {
@@ -667,35 +653,34 @@ QString SiblingsBelowTheTop(const QString& sheet, int depth)
     return read;
 }
 
-SheetRules::SheetRules(const QString& sheet, const std::function<bool(QStringView declaration)>& keeps)
+SheetRules::SheetRules(const std::vector<QString>& sheets, const std::function<bool(QStringView declaration)>& keeps)
 {
-    // A rule a line: "selectors { declarations }", each declaration ended
-    // by ';' outside quotes.
-    for (const QStringView line : QStringView(sheet).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype open = line.indexOf(QLatin1String(" { "));
-        if (open < 0 || !line.endsWith(QLatin1String(" }"))) {
-            continue;
-        }
-        Rule rule;
-        for (const QStringView declaration : SplitOutside(line.mid(open + 3).chopped(2), QLatin1Char(';'))) {
-            if (!declaration.trimmed().isEmpty() && keeps(declaration.trimmed())) {
-                rule.declarations += declaration.trimmed().toString() + QLatin1String("; ");
+    for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet) {
+        // A rule a line: "selectors { declarations }", each declaration
+        // ended by ';' outside quotes.
+        int place = 0;
+        for (const QStringView line : QStringView(sheets[sheet]).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype open = line.indexOf(QLatin1String(" { "));
+            if (open < 0 || !line.endsWith(QLatin1String(" }"))) {
+                continue;
+            }
+            // The toolkit weighs a rule by its place in its own sheet, rules
+            // it keeps or not.
+            Rule rule{{}, {}, static_cast<int>(sheet), place++};
+            for (const QStringView declaration : SplitOutside(line.mid(open + 2).chopped(1), QLatin1Char(';'))) {
+                if (!declaration.trimmed().isEmpty() && keeps(declaration.trimmed())) {
+                    rule.declarations += declaration.trimmed().toString() + QLatin1String("; ");
+                }
+            }
+            for (const QStringView selector : line.left(open).split(QLatin1Char(','))) {
+                if (std::optional<Selector> read = Read(selector.trimmed())) {
+                    rule.selectors.push_back(std::move(*read));
+                }
+            }
+            if (!rule.declarations.isEmpty() && !rule.selectors.empty()) {
+                m_rules.push_back(std::move(rule));
             }
         }
-        for (const QStringView selector : line.left(open).split(QLatin1Char(','))) {
-            if (std::optional<Selector> read = Read(selector.trimmed())) {
-                rule.selectors.push_back(std::move(*read));
-            }
-        }
-        // The toolkit orders rules of one specificity by their place in
-        // the sheet, rules it keeps or not.
-        m_rules.push_back(std::move(rule));
-    }
-    const bool none = std::all_of(m_rules.begin(), m_rules.end(), [](const Rule& rule) {
-        return rule.declarations.isEmpty() || rule.selectors.empty();
-    });
-    if (none) {
-        m_rules.clear();
     }
 }
 
@@ -843,25 +828,39 @@ bool SheetRules::Matches(const Selector& selector, const std::vector<Element>& p
 
 QString SheetRules::declarationsFor(const std::vector<Element>& path) const
 {
-    // Weighed as the toolkit weighs them: the specificity first, then the
-    // place in the sheet.
-    std::vector<std::pair<int, const QString*>> matched;
-    for (std::size_t order = 0; order < m_rules.size(); ++order) {
-        const Rule& rule = m_rules[order];
-        if (rule.declarations.isEmpty()) {
-            continue;
-        }
+    struct Matched
+    {
+        int weight;
+        const Rule* rule;
+        bool named;
+    };
+    std::vector<Matched> matched;
+    for (const Rule& rule : m_rules) {
         for (const Selector& selector : rule.selectors) {
             if (Matches(selector, path)) {
-                matched.emplace_back(selector.specificity * 0x100 + static_cast<int>(order), &rule.declarations);
+                matched.push_back({selector.specificity * PlacesOfOneWeight + rule.place, &rule,
+                                   !selector.compounds.back().name.isEmpty()});
             }
         }
     }
-    std::stable_sort(matched.begin(), matched.end(),
-                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    // Of one weight, the toolkit applies last the rule it matched first. It
+    // matches sheet by sheet: the rules of any element in their order, then
+    // those of the element's name from the last one back.
+    const auto matchedBefore = [](const Matched& one, const Matched& other) {
+        if (one.rule->sheet != other.rule->sheet) {
+            return one.rule->sheet < other.rule->sheet;
+        }
+        if (one.named != other.named) {
+            return !one.named;
+        }
+        return one.named ? one.rule->place > other.rule->place : one.rule->place < other.rule->place;
+    };
+    std::stable_sort(matched.begin(), matched.end(), [&matchedBefore](const Matched& one, const Matched& other) {
+        return one.weight != other.weight ? one.weight < other.weight : matchedBefore(other, one);
+    });
     QString declarations;
-    for (const auto& each : matched) {
-        declarations += *each.second;
+    for (const Matched& each : matched) {
+        declarations += each.rule->declarations;
     }
     return declarations;
 }

@@ -110,19 +110,12 @@ QString BoundedStyleSheet(const QString& sheet,
 // BoundedStyleSheet bounds one, the bounds taken by all together. Of more
 // than one, a rule the toolkit reads that is left out holds its place in
 // its sheet (by a rule that applies nowhere), as the toolkit weighs a rule
-// by that place against the other sheets' rules.
+// by that place against the other sheets' rules; so it does in a sheet of
+// more than 256 rules, where the toolkit adds the place to the weight of a
+// rule's selector.
 std::vector<QString> BoundedStyleSheets(const std::vector<QStringView>& sheets,
                                         HeightAllowance& heights,
                                         const std::function<bool(const QString& selectors)>& admits = {});
-
-// The style sheets of a body, in the order they are written, as one sheet
-// that the toolkit reads as it reads them apart. It weighs a rule by the
-// specificity of its selector and then by its place in its own sheet (rules
-// it applies nowhere hold theirs too), and of two rules of one weight takes
-// the earlier sheet's: joined, the rules stand by their place in their own
-// sheet and, of one place, from the last sheet to the first. At-rules are
-// left out.
-QString SheetsAsOne(const std::vector<QStringView>& sheets);
 
 // A sheet as BoundedStyleSheet writes it, read where the blocks of a body
 // stand `depth` elements deep (<html> and <body>) though those of the body it
@@ -132,14 +125,18 @@ QString SheetsAsOne(const std::vector<QStringView>& sheets);
 // specificity, and so applies to no block of the top level.
 QString SiblingsBelowTheTop(const QString& sheet, int depth);
 
-// The rules of a sheet as BoundedStyleSheet writes it, matched against
-// an element as the toolkit's own CSS matches them: by element name and
-// class, through the descendant, child and sibling combinators, the rules
-// applied by the specificity of their selectors and then in the sheet's
-// order. The toolkit reads a pseudo-class as a class in specificity, applies
-// a rule whose element's pseudo-classes are all ":enabled" (and ":link" of a
-// link alone, never a block's, a table's or a cell's), and reads no
-// pseudo-class of the elements further out. A selector of any other
+// The rules of a body's sheets as BoundedStyleSheets writes them, matched
+// against an element as the toolkit's own CSS matches them: by element name
+// and class, through the descendant, child and sibling combinators, the
+// rules applied by their weight, the specificity of their selectors times
+// 256 and their place in their own sheet added (past its 256th rule a place
+// weighs as much as a more specific selector); of one weight, the later
+// sheet's first, and in one sheet the rules of an element's name before
+// those of any element, each the earlier first where they name it and the
+// later first where they do not. The toolkit reads a pseudo-class as a
+// class in specificity, applies a rule whose element's pseudo-classes are
+// all ":enabled" (and ":link" of a link alone, never a block's, a table's or
+// a cell's), and reads no pseudo-class of the elements further out. A selector of any other
 // pseudo-class of the element, which it applies nowhere, or of an id, which
 // no written element keeps, matches nothing.
 class SheetRules
@@ -157,8 +154,8 @@ public:
     };
 
     SheetRules() = default;
-    // Of each rule of `sheet`, the declarations that `keeps` keeps.
-    SheetRules(const QString& sheet, const std::function<bool(QStringView declaration)>& keeps);
+    // Of each rule of `sheets`, the declarations that `keeps` keeps.
+    SheetRules(const std::vector<QString>& sheets, const std::function<bool(QStringView declaration)>& keeps);
 
     bool isEmpty() const { return m_rules.empty(); }
     // The declarations kept of the rules that match the last element of
@@ -192,6 +189,9 @@ private:
     {
         std::vector<Selector> selectors;
         QString declarations;
+        // Its sheet, and its place there.
+        int sheet = 0;
+        int place = 0;
     };
 
     static std::optional<Selector> Read(QStringView selector);

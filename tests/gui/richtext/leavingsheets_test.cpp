@@ -317,6 +317,117 @@ std::vector<SheetsCase> SiblingCases()
     return cases;
 }
 
+// Rules of sibling selectors around an element the page leaves out (a
+// script always, a rule, a picture or a line break past the heights a page
+// may set): the toolkit reads the stored body with that element as a sibling
+// of the blocks around it, first in a block and between two.
+std::vector<SheetsCase> LeftOutSiblingCases()
+{
+    struct Element
+    {
+        const char* name;
+        const char* tag;
+        const char* written;
+    };
+    const Element elements[] = {
+        {"a script", "script", "<script>var shown = false;</script>"},
+        {"a rule", "hr", "<hr>"},
+        {"a picture", "img", "<img src=\"gone\" width=\"6\" height=\"6\">"},
+        {"a line break", "br", "<br>"},
+    };
+    struct Sheet
+    {
+        const char* name;
+        // Of the element's tag, %1.
+        const char* rules;
+    };
+    const Sheet sheets[] = {
+        {"adjacent to it", "%1 + p { margin-top:7px } %1 + .c { margin-bottom:9px; line-height:150% }"},
+        {"after it", "%1 ~ p { margin-bottom:3px } %1 ~ h3 { margin-top:2px } %1 ~ .c { line-height:130% }"},
+        {"broken by it", "p + p { margin-top:7px } p + .c { margin-bottom:9px } h3 + p { line-height:150% }"},
+    };
+    struct Placement
+    {
+        const char* name;
+        // Of the element, %1.
+        const char* blocks;
+        bool inABody = false;
+        bool pastThePagesHeight = false;
+    };
+    const Placement placements[] = {
+        {"in a block", "<div>%1<p>one</p>%1<p class=\"c\">two</p><p>three</p><h3>head</h3></div>"},
+        {"in a body", "<p>one</p>%1<p class=\"c\">two</p><p>three</p>%1<h3>head</h3>", true},
+        {"in a cell", "<table><tr><td>%1<p>one</p>%1<p class=\"c\">two</p><p>three</p></td></tr></table>"},
+        {"in an item", "<ul><li>%1<p>one</p>%1<p class=\"c\">two</p><h3>head</h3></li></ul>"},
+        {"in a block past the page's height",
+         "<div>%1<p>one</p>%1<p class=\"c\">two</p><p>three</p><h3>head</h3></div>", false, true},
+        {"in a cell past the page's height",
+         "<table><tr><td>%1<p>one</p>%1<p class=\"c\">two</p><p>three</p></td></tr></table>", false, true},
+    };
+    const QString cells = QStringLiteral("<table><tr><td>cell</td><td class=\"c\">other</td></tr></table>");
+    std::vector<SheetsCase> cases;
+    for (const Element& element : elements) {
+        for (const Sheet& sheet : sheets) {
+            for (const Placement& placement : placements) {
+                const QString rules =
+                    QString::fromLatin1(sheet.rules).replace(QLatin1String("%1"), QLatin1String(element.tag));
+                QString html =
+                    QStringLiteral("<style>%1</style>").arg(rules)
+                    + (placement.pastThePagesHeight ? ThePagesHeight() : QString())
+                    + QString::fromLatin1(placement.blocks).replace(QLatin1String("%1"), QLatin1String(element.written))
+                    + cells;
+                if (placement.inABody) {
+                    html = QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
+                }
+                cases.push_back({std::string(sheet.name) + " " + element.name + " " + placement.name, html,
+                                 placement.pastThePagesHeight});
+            }
+        }
+    }
+    return cases;
+}
+
+// A sheet of `count` rules whose last outweighs its first, or not, by its
+// place alone: the toolkit adds a rule's place in its sheet to the weight
+// of its selector, where past the 256th it reads as more specific. The
+// rules between are left out by the page (of an attribute's selector, or
+// empty).
+std::vector<SheetsCase> ManyRulesCases()
+{
+    const auto between = [](int count) {
+        QString rules;
+        for (int each = 0; each < count; ++each) {
+            rules += each % 2 == 0 ? QStringLiteral("p[x] { color:blue }\n") : QStringLiteral("b { }\n");
+        }
+        return rules;
+    };
+    const QString first = QStringLiteral("div p { margin-top:9px; line-height:150% } div li { margin-bottom:6px }\n");
+    const QString last = QStringLiteral("li { margin-bottom:2px } p { margin-top:3px; line-height:120% }\n");
+    const QString blocks = QStringLiteral("<div><p>one</p><p class=\"c\">two</p><ul><li>a</li><li>b</li></ul></div>"
+                                          "<table><tr><td>cell</td><td class=\"c\">other</td></tr></table>");
+    std::vector<SheetsCase> cases;
+    for (const int count : {255, 256, 257, 258, 300}) {
+        for (const bool past : {false, true}) {
+            const QString before = past ? ThePagesHeight() : QString();
+            const std::string where = past ? " past the page's height" : "";
+            // `p`, at the last place, ties with `div p` at 257 rules and
+            // outweighs it past them; `li`, at the one before, outweighs
+            // `div li` past 259.
+            cases.push_back({std::to_string(count) + " rules in a sheet" + where,
+                             QStringLiteral("<style>") + first + between(count - 4) + last + QStringLiteral("</style>")
+                                 + before + blocks,
+                             past});
+            // The same places in a sheet after the one of the first rules:
+            // of one weight, the earlier sheet's wins.
+            cases.push_back({std::to_string(count) + " rules in a second sheet" + where,
+                             QStringLiteral("<style>") + first + QStringLiteral("</style><style>") + between(count - 2)
+                                 + last + QStringLiteral("</style>") + before + blocks,
+                             past});
+        }
+    }
+    return cases;
+}
+
 // `font` shorthands past the heights a page may set: the page leaves out
 // their sizes alone, and shows the style, weight and family they set (or
 // set back to normal) as stored.
@@ -356,7 +467,8 @@ std::vector<SheetsCase> FontShorthandCases()
 std::vector<SheetsCase> AllCases()
 {
     std::vector<SheetsCase> cases = SheetsCases();
-    for (std::vector<SheetsCase> more : {SiblingCases(), FontShorthandCases()}) {
+    for (std::vector<SheetsCase> more :
+         {SiblingCases(), FontShorthandCases(), LeftOutSiblingCases(), ManyRulesCases()}) {
         std::move(more.begin(), more.end(), std::back_inserter(cases));
     }
     return cases;
