@@ -369,16 +369,19 @@ std::vector<SheetsCase> LeftOutSiblingCases()
     for (const Element& element : elements) {
         for (const Sheet& sheet : sheets) {
             for (const Placement& placement : placements) {
-                const QString rules =
-                    QString::fromLatin1(sheet.rules).replace(QLatin1String("%1"), QLatin1String(element.tag));
-                QString html =
-                    QStringLiteral("<style>%1</style>").arg(rules)
-                    + (placement.pastThePagesHeight ? ThePagesHeight() : QString())
-                    + QString::fromLatin1(placement.blocks).replace(QLatin1String("%1"), QLatin1String(element.written))
-                    + cells;
-                if (placement.inABody) {
-                    html = QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
-                }
+                const auto html = [element, sheet, placement, cells] {
+                    const QString rules =
+                        QString::fromLatin1(sheet.rules).replace(QLatin1String("%1"), QLatin1String(element.tag));
+                    QString written = QStringLiteral("<style>%1</style>").arg(rules)
+                                      + (placement.pastThePagesHeight ? ThePagesHeight() : QString())
+                                      + QString::fromLatin1(placement.blocks)
+                                            .replace(QLatin1String("%1"), QLatin1String(element.written))
+                                      + cells;
+                    if (placement.inABody) {
+                        written = QStringLiteral("<html><body>") + written + QStringLiteral("</body></html>");
+                    }
+                    return written;
+                };
                 cases.push_back({std::string(sheet.name) + " " + element.name + " " + placement.name, html,
                                  placement.pastThePagesHeight});
             }
@@ -408,20 +411,24 @@ std::vector<SheetsCase> ManyRulesCases()
     std::vector<SheetsCase> cases;
     for (const int count : {255, 256, 257, 258, 300}) {
         for (const bool past : {false, true}) {
-            const QString before = past ? ThePagesHeight() : QString();
+            const auto before = [past] { return past ? ThePagesHeight() : QString(); };
             const std::string where = past ? " past the page's height" : "";
             // `p`, at the last place, ties with `div p` at 257 rules and
             // outweighs it past them; `li`, at the one before, outweighs
             // `div li` past 259.
             cases.push_back({std::to_string(count) + " rules in a sheet" + where,
-                             QStringLiteral("<style>") + first + between(count - 4) + last + QStringLiteral("</style>")
-                                 + before + blocks,
+                             [=] {
+                                 return QStringLiteral("<style>") + first + between(count - 4) + last
+                                        + QStringLiteral("</style>") + before() + blocks;
+                             },
                              past});
             // The same places in a sheet after the one of the first rules:
             // of one weight, the earlier sheet's wins.
             cases.push_back({std::to_string(count) + " rules in a second sheet" + where,
-                             QStringLiteral("<style>") + first + QStringLiteral("</style><style>") + between(count - 2)
-                                 + last + QStringLiteral("</style>") + before + blocks,
+                             [=] {
+                                 return QStringLiteral("<style>") + first + QStringLiteral("</style><style>")
+                                        + between(count - 2) + last + QStringLiteral("</style>") + before() + blocks;
+                             },
                              past});
         }
     }
