@@ -14,10 +14,17 @@ extern "C" {
 // going back to the system every few seconds: each return took a system call
 // and a flush of the address tables, a tenth of a leaving table's processor
 // time, for a program that asks for the same memory again at its next body.
+// The sanitizer's record of the thread-local blocks of libraries loaded at
+// run time (the toolkit's plugins) goes wrong with this system's C library:
+// the leak check at the program's end read a block at a bad address and
+// stopped the program, after every case had passed. Without the record those
+// blocks are not searched for pointers, so a leak is never hidden by it: at
+// worst memory held only there would be reported.
 const char* __asan_default_options()
 {
     return "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:"
-           "quarantine_size_mb=32:malloc_context_size=8:allocator_release_to_os_interval_ms=-1";
+           "quarantine_size_mb=32:malloc_context_size=8:allocator_release_to_os_interval_ms=-1:"
+           "intercept_tls_get_addr=0";
 }
 
 const char* __ubsan_default_options()
